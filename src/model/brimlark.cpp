@@ -9,3 +9,6 @@ const int registered = [] {
     return 0;
 }();
 } // namespace
+
+// Keeps the meta-object in this file, so that any use of the enums links the registration too.
+#include "moc_brimlark.cpp"

@@ -32,6 +32,13 @@ private slots:
         QVERIFY(found);
         QCOMPARE(QMetaEnum::fromType<Brimlark::ImageMode>().valueToKey(2), "Layer2_640x256");
     }
+
+    void enumsAreRegisteredByName()
+    {
+        for (const char* name : {"Brimlark::Sprite", "Brimlark::Position", "Brimlark::ImageMode"}) {
+            QVERIFY2(QMetaType::fromName(name).isValid(), name);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBrimlark)

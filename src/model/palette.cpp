@@ -1,5 +1,7 @@
 #include "model/palette.h"
 
+#include "model/exportpath.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,22 +47,6 @@ int channelLevel(int x)
 bool isNplFile(const QString& fileName)
 {
     return fileName.toLower().endsWith(QLatin1String(".npl"));
-}
-
-// An asset name as one visible file-name component: no separators, no control characters
-// and no leading dot.
-QString safeFileComponent(const QString& name)
-{
-    QString safe = name;
-    for (QChar& c : safe) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20) {
-            c = QLatin1Char('_');
-        }
-    }
-    for (int i = 0; i < safe.size() && safe.at(i) == QLatin1Char('.'); ++i) {
-        safe[i] = QLatin1Char('_');
-    }
-    return safe.isEmpty() ? QStringLiteral("untitled") : safe;
 }
 
 } // namespace
@@ -235,8 +221,7 @@ bool Palette::exportData(const QString& fileName) const
 
 bool Palette::exportToDirectory(const QString& directory) const
 {
-    const QString fileName = safeFileComponent(m_name) + QStringLiteral("_palette.bin");
-    return exportData(QDir(directory).filePath(fileName));
+    return exportData(exportFilePath(directory, m_name, QStringLiteral("_palette.bin")));
 }
 
 bool Palette::importData(const QString& fileName)

@@ -427,6 +427,60 @@ private slots:
         QVERIFY(tiles.importZXFont(4, 1, 0, 0, path("glyph2.bin")));
         QCOMPARE(spy.count(), 0);
     }
+
+    void importImageMatchesPaletteEntries_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("red");
+        QTest::newRow("tile") << QSize(8, 8) << QSize(8, 8);
+        QTest::newRow("smaller is padded with 0") << QSize(3, 2) << QSize(3, 2);
+        QTest::newRow("larger keeps top left") << QSize(16, 12) << QSize(8, 8);
+    }
+    void importImageMatchesPaletteEntries()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QSize, red);
+        Palette palette;
+        palette.setColour(5, QColor(255, 0, 0), false);
+        palette.setColour(9, QColor(0, 255, 0), false);
+        TileSet tiles(2);
+        tiles.setPalette(&palette);
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(0, 250, 0));
+        for (int y = 0; y < qMin(8, size.height()); ++y) {
+            for (int x = 0; x < qMin(8, size.width()); ++x) {
+                image.setPixel(x, y, qRgb(250, 3, 0));
+            }
+        }
+        QSignalSpy spy(&tiles, &TileSet::tileChanged);
+        tiles.importImage(1, image, 2);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toInt(), 1);
+        QCOMPARE(tiles.paletteOffset(1), 2);
+        const QImage& tile = *tiles.tileImage(1);
+        QCOMPARE(tile.size(), QSize(8, 8));
+        QCOMPARE(tile.format(), QImage::Format_Indexed8);
+        QCOMPARE(tile.colorTable(), palette.colorTable());
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const bool inRed = x < red.width() && y < red.height();
+                QCOMPARE(tile.pixelIndex(x, y), inRed ? 5 : 0);
+            }
+        }
+    }
+
+    void importImageWithoutPaletteIsBlack()
+    {
+        TileSet tiles(1);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        tiles.importImage(0, image, 4);
+        QCOMPARE(row(*tiles.tileImage(0), 3), QList<uint>(8, 0));
+        QCOMPARE(tiles.tileImage(0)->colorTable(), blackTable);
+        QCOMPARE(tiles.paletteOffset(0), 4);
+        tiles.importImage(0, QImage(), 1);
+        QCOMPARE(row(*tiles.tileImage(0), 0), QList<uint>(8, 0));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTileSetFiles)

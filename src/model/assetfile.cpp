@@ -1,5 +1,6 @@
 #include "model/assetfile.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 namespace AssetFile {
@@ -29,6 +30,11 @@ QString safeComponent(const QString& name)
         safe[i] = QLatin1Char('_');
     }
     return safe.isEmpty() ? QStringLiteral("untitled") : safe;
+}
+
+QString exportPath(const QString& folder, const QString& name, const QString& suffix)
+{
+    return QDir(folder).filePath(safeComponent(name) + suffix);
 }
 
 } // namespace AssetFile

@@ -14,4 +14,7 @@ bool write(const QString& fileName, const QByteArray& bytes);
 // no leading dot, so that a name never places a file outside the chosen folder.
 QString safeComponent(const QString& name);
 
+// "<folder>/<safe name><suffix>": the export file of an asset inside the chosen folder.
+QString exportPath(const QString& folder, const QString& name, const QString& suffix);
+
 } // namespace AssetFile

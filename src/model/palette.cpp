@@ -1,11 +1,9 @@
 #include "model/palette.h"
 
-#include "model/exportpath.h"
+#include "model/assetfile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <climits>
 
@@ -208,20 +206,12 @@ bool Palette::exportData(const QString& fileName) const
         bytes.append('\0');
     }
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return AssetFile::write(fileName, bytes);
 }
 
 bool Palette::exportToDirectory(const QString& directory) const
 {
-    return exportData(exportFilePath(directory, m_name, QStringLiteral("_palette.bin")));
+    return exportData(AssetFile::exportPath(directory, m_name, QStringLiteral("_palette.bin")));
 }
 
 bool Palette::importData(const QString& fileName)

@@ -8,7 +8,6 @@
 #include "model/tile.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QImageReader>
 
@@ -31,8 +30,8 @@ bool TileSet::exportNxt(const QString& fileName) const
 
 bool TileSet::exportToFolder(const QString& directory) const
 {
-    const QString name = AssetFile::safeComponent(m_name) + QStringLiteral("_tiles.nxt");
-    return AssetFile::write(QDir(directory).filePath(name), nxtData());
+    return AssetFile::write(AssetFile::exportPath(directory, m_name, QStringLiteral("_tiles.nxt")),
+                            nxtData());
 }
 
 bool TileSet::importNxt(QString filename)

@@ -93,6 +93,8 @@ public slots:
     void setPalette(QPointer<Palette> palette);
     void notifyImageChanged(int index) { emit tileChanged(index); }
     bool importZXFont(int index, int foreIndex, int backIndex, int offset, QString filename);
+    // Replaces one tile by the image matched to the palette's entries.
+    void importImage(int index, QImage image, int offset);
     bool importNxt(QString filename);
     void clearImage(int index);
     void deleteTile(int index);

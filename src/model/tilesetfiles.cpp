@@ -4,6 +4,7 @@
 #include "model/tileset.h"
 
 #include "model/assetfile.h"
+#include "model/nximage.h"
 #include "model/tile.h"
 
 #include <QBuffer>
@@ -221,4 +222,22 @@ bool TileSet::importZXFont(int index, int foreIndex, int backIndex, int offset, 
         emit tileChanged(t);
     }
     return true;
+}
+
+void TileSet::importImage(int index, QImage image, int offset)
+{
+    if (!contains(index)) {
+        return;
+    }
+    // A tile keeps the top-left 8x8 pixels of a larger image and pads a smaller one with 0, as
+    // Tile::setImage does; cropping first spares quantising pixels that would be dropped.
+    const QImage cropped = image.copy(0, 0, qMin(8, image.width()), qMin(8, image.height()));
+    // Without a palette the image is matched to 256 opaque black entries.
+    Palette blank;
+    NxImage snapped;
+    snapped.setImage(cropped);
+    const QImage quantised = snapped.quantise(m_palette ? m_palette : QPointer<Palette>(&blank));
+    m_tiles.at(index)->setOffset(offset);
+    m_tiles.at(index)->setImage(quantised.isNull() ? blankImage() : quantised);
+    emit tileChanged(index);
 }

@@ -1,4 +1,5 @@
 #include "model/tile.h"
+#include "testimages.h"
 
 #include <QMetaObject>
 #include <QTest>
@@ -27,16 +28,6 @@ QImage tileImage(const QByteArray& pixels, const QList<QRgb>& table = greyTable(
     return image;
 }
 
-// The 64 pixel values of an 8x8 image, rows from the top.
-QByteArray pixelsOf(const QImage& image)
-{
-    QByteArray bytes;
-    for (int y = 0; y < image.height(); ++y) {
-        bytes.append(reinterpret_cast<const char*>(image.constScanLine(y)), image.width());
-    }
-    return bytes;
-}
-
 QByteArray onePixel(int x, int y, char value = 1)
 {
     QByteArray pixels(64, '\0');
@@ -61,7 +52,7 @@ private slots:
         for (QRgb c : image->colorTable()) {
             QCOMPARE(c, qRgb(0, 0, 0));
         }
-        QCOMPARE(pixelsOf(*image), QByteArray(64, '\0'));
+        QCOMPARE(pixelBytes(*image), QByteArray(64, '\0'));
         QCOMPARE(tile.offset(), 1);
         QCOMPARE(tile.attributes(), 0);
         QCOMPARE(tile.value(), 0);
@@ -166,10 +157,10 @@ private slots:
         const QImage image = tile.image(false, false, false, offset);
         QByteArray expected(64, char(((offset & 0x0F) << 4) | 0x01));
         expected[9] = char(drawn);
-        QCOMPARE(pixelsOf(image), expected);
+        QCOMPARE(pixelBytes(image), expected);
         QCOMPARE(image.colorTable(), greyTable());
         // The tile itself keeps its pixels.
-        QCOMPARE(pixelsOf(*tile.sourceImage()), pixels);
+        QCOMPARE(pixelBytes(*tile.sourceImage()), pixels);
     }
 
     void imageAppliesOrientation_data()
@@ -200,7 +191,7 @@ private slots:
         tile.setImage(tileImage(onePixel(0, 0, 0x07)));
         const QImage image = tile.image(rotate, flip, mirror, 0);
         QCOMPARE(image.size(), QSize(8, 8));
-        QCOMPARE(pixelsOf(image), onePixel(x, y, 0x07));
+        QCOMPARE(pixelBytes(image), onePixel(x, y, 0x07));
     }
 
     void rotationTurnsClockwise()
@@ -208,7 +199,7 @@ private slots:
         // Pixel (1, 0) lands on (7 - 0, 1) = (7, 1).
         Tile tile;
         tile.setImage(tileImage(onePixel(1, 0, 0x02)));
-        QCOMPARE(pixelsOf(tile.image(true, false, false, 0)), onePixel(7, 1, 0x02));
+        QCOMPARE(pixelBytes(tile.image(true, false, false, 0)), onePixel(7, 1, 0x02));
     }
 
     void toNibblesPacksLeftPixelHigh()
@@ -245,7 +236,7 @@ private slots:
 
         copy->sourceImage()->setPixel(2, 3, 0x01);
         copy->setColor(9, QColor(255, 0, 0));
-        QCOMPARE(pixelsOf(*tile.sourceImage()), onePixel(2, 3, 0x09));
+        QCOMPARE(pixelBytes(*tile.sourceImage()), onePixel(2, 3, 0x09));
         QCOMPARE(tile.sourceImage()->color(9), greyTable().at(9));
     }
 
@@ -300,7 +291,7 @@ private slots:
         QCOMPARE(stored->format(), QImage::Format_Indexed8);
         QCOMPARE(stored->colorCount(), 256);
         QCOMPARE(stored->color(5), colour5);
-        QCOMPARE(pixelsOf(*stored), pixels);
+        QCOMPARE(pixelBytes(*stored), pixels);
         QCOMPARE(tile.toNibbles().size(), 32);
         QCOMPARE(tile.image(true, true, true, 2).size(), QSize(8, 8));
     }
@@ -312,7 +303,7 @@ private slots:
         tiny.fill(qRgb(0, 0, 0));
         *tile.sourceImage() = tiny;
         QCOMPARE(tile.toNibbles(), QByteArray(32, '\0'));
-        QCOMPARE(pixelsOf(tile.image(false, false, false, 1)), QByteArray(64, char(0x10)));
+        QCOMPARE(pixelBytes(tile.image(false, false, false, 1)), QByteArray(64, char(0x10)));
     }
 };
 

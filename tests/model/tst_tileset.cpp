@@ -174,6 +174,7 @@ private slots:
         tiles.setPaletteOffset(index, 5);
         tiles.clearImage(index);
         tiles.deleteTile(index);
+        tiles.importImage(index, image, 3);
         if (index != 3) {
             tiles.insertTile(index);
         }

@@ -4,6 +4,16 @@ function(brimlark_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# AUTOMOC's Ninja rule does not rerun when a glob gains a header, so the new class gets no moc
+# code until a clean build. A file holding the source list, rewritten only when that list
+# changes, is made a dependency of the target's moc step.
+function(brimlark_automoc_follows target sources)
+    string(REPLACE ";" "\n" _list "${sources}")
+    set(_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+    file(CONFIGURE OUTPUT "${_stamp}" CONTENT "${_list}\n" @ONLY)
+    set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS "${_stamp}")
+endfunction()
+
 # brimlark_library(<target> <folder> [LIBS ...]): a static library of every
 # .cpp/.h in src/<folder>, with src/ as include root. Skipped while the folder
 # has no sources yet.
@@ -16,6 +26,7 @@ function(brimlark_library target folder)
         return()
     endif()
     add_library(${target} STATIC ${_sources} ${ARG_QRC})
+    brimlark_automoc_follows(${target} "${_sources}")
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})
     brimlark_warnings(${target})

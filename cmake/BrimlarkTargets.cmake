@@ -4,14 +4,14 @@ function(brimlark_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# AUTOMOC's Ninja rule does not rerun when a glob gains a header, so the new class gets no moc
-# code until a clean build. A file holding the source list, rewritten only when that list
-# changes, is made a dependency of the target's moc step.
+# AUTOMOC's Ninja rule reruns only when a file it saw last time changes, so a header new to a
+# globbed folder got no moc code until a clean build. The target carries a header listing its
+# sources, rewritten only when that list changes: moc sees it, so a changed list reruns moc.
 function(brimlark_automoc_follows target sources)
-    string(REPLACE ";" "\n" _list "${sources}")
-    set(_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
-    file(CONFIGURE OUTPUT "${_stamp}" CONTENT "${_list}\n" @ONLY)
-    set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS "${_stamp}")
+    string(REPLACE ";" "\n// " _list "${sources}")
+    set(_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.h")
+    file(CONFIGURE OUTPUT "${_stamp}" CONTENT "// ${_list}\n" @ONLY)
+    target_sources(${target} PRIVATE "${_stamp}")
 endfunction()
 
 # brimlark_library(<target> <folder> [LIBS ...]): a static library of every

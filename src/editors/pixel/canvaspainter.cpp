@@ -57,10 +57,16 @@ void CanvasPainter::drawGridLines()
 {
     const QRect display = m_canvas->displayRect();
     m_painter.setPen(QColor(255, 255, 255, 48));
+    // With antialiasing a line on a pixel edge smears over two rows; through the pixel
+    // centres it covers exactly the row or column it names.
+    const qreal left = display.left() + 0.5;
+    const qreal right = display.right() + 0.5;
+    const qreal top = display.top() + 0.5;
+    const qreal bottom = display.bottom() + 0.5;
     for (int y = display.top(); y < display.bottom(); y += m_overlayCellHeight)
-        m_painter.drawLine(display.left(), y, display.right(), y);
+        m_painter.drawLine(QLineF(left, y + 0.5, right, y + 0.5));
     for (int x = display.left(); x < display.right(); x += m_overlayCellWidth)
-        m_painter.drawLine(x, display.top(), x, display.bottom());
+        m_painter.drawLine(QLineF(x + 0.5, top, x + 0.5, bottom));
     m_painter.setPen(Qt::NoPen);
 }
 

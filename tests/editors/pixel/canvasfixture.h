@@ -4,6 +4,7 @@
 // and mouse helpers that move before they press, as a real pointer does.
 
 #include "editors/pixel/canvas.h"
+#include "editors/pixel/canvasclipboard.h"
 #include "editors/pixel/layer2image.h"
 #include "model/palette.h"
 
@@ -82,4 +83,15 @@ inline QImage filledImage(QSize size, int index)
     image.setColorTable(table);
     image.fill(uint(index));
     return image;
+}
+
+// Puts a record on the clipboard as another canvas's copy would.
+inline void putRecord(const QImage& image, const QUuid& paletteId = QUuid(),
+                      Brimlark::Ui::ImageType type = Brimlark::Ui::Full256)
+{
+    CanvasClipboardRecord record;
+    record.image = image;
+    record.type = type;
+    record.paletteId = paletteId;
+    CanvasClipboard::writeRecord(record);
 }

@@ -410,10 +410,7 @@ void TestCanvasEdits::pasteAtCursorCentresOnHover()
         for (int x = 0; x < 4; ++x)
             source.setPixel(x, y, 10 * y + x + 1);
     }
-    CanvasClipboardRecord record;
-    record.image = source;
-    record.type = Brimlark::Ui::Full256;
-    CanvasClipboard::writeRecord(record);
+    putRecord(source);
     f.canvas->paste();
     QCOMPARE(f.canvas->mode(), Brimlark::Ui::Paste);
     QTest::mouseMove(f.canvas.get(), f.centreOf(QPoint(0, 0)));
@@ -433,11 +430,7 @@ void TestCanvasEdits::pasteAtCursorCentresOnHover()
 void TestCanvasEdits::pasteWithOtherPaletteIsLogged()
 {
     CanvasFixture f(QSize(16, 16), QSize(400, 300), 16);
-    CanvasClipboardRecord record;
-    record.image = filledImage(QSize(2, 2), 4);
-    record.type = Brimlark::Ui::Full256;
-    record.paletteId = QUuid::createUuid();
-    CanvasClipboard::writeRecord(record);
+    putRecord(filledImage(QSize(2, 2), 4), QUuid::createUuid());
     QTest::ignoreMessage(QtInfoMsg, "Pasting to image with different palette");
     f.canvas->setMode(Brimlark::Ui::Paste, true);
     QCOMPARE(f.canvas->mode(), Brimlark::Ui::Paste);

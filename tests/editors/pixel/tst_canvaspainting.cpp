@@ -145,11 +145,7 @@ void TestCanvasPainting::gridLinesCoverOneRowAndColumn()
 void TestCanvasPainting::pastePreviewCoversCentredPixels()
 {
     CanvasFixture f(QSize(24, 24), QSize(400, 400), 16);
-    CanvasClipboardRecord record;
-    record.image = filledImage(QSize(5, 3), 7);
-    record.type = Brimlark::Ui::Full256;
-    record.paletteId = f.palette->id();
-    CanvasClipboard::writeRecord(record);
+    putRecord(filledImage(QSize(5, 3), 7), f.palette->id());
     f.canvas->setMode(Brimlark::Ui::Paste, true);
     QTest::mouseMove(f.canvas.get(), f.centreOf(QPoint(10, 10)));
     const QImage shown = rendered(f.canvas.get());
@@ -169,10 +165,7 @@ void TestCanvasPainting::pastePreviewCoversCentredPixels()
 void TestCanvasPainting::pastePreviewIsClippedToDisplay()
 {
     CanvasFixture f(QSize(8, 8), QSize(200, 200), 16);
-    CanvasClipboardRecord record;
-    record.image = filledImage(QSize(6, 6), 7);
-    record.type = Brimlark::Ui::Full256;
-    CanvasClipboard::writeRecord(record);
+    putRecord(filledImage(QSize(6, 6), 7));
     QTest::ignoreMessage(QtInfoMsg, "Pasting to image with different palette");
     f.canvas->setMode(Brimlark::Ui::Paste, true);
     QTest::mouseMove(f.canvas.get(), f.centreOf(QPoint(0, 0)));

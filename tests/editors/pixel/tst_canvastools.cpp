@@ -326,11 +326,7 @@ void TestCanvasTools::pickOutsideImageDoesNothing()
 void TestCanvasTools::pasteToolStaysCurrentAndPastesAgain()
 {
     CanvasFixture f(QSize(16, 16), QSize(400, 300), 16);
-    CanvasClipboardRecord record;
-    record.image = filledImage(QSize(2, 2), 7);
-    record.type = Brimlark::Ui::Full256;
-    record.paletteId = f.palette->id();
-    CanvasClipboard::writeRecord(record);
+    putRecord(filledImage(QSize(2, 2), 7), f.palette->id());
     f.canvas->setMode(Brimlark::Ui::Paste, true);
     QCOMPARE(f.canvas->mode(), Brimlark::Ui::Paste);
 

@@ -135,6 +135,13 @@ QPoint Canvas::pixelAt(const QPointF& position) const
                   m_scroll.y() + (py - m_displayRect.y()) / cellHeight());
 }
 
+QRect Canvas::pixelRect(QPoint pixel) const
+{
+    return QRect(m_displayRect.x() + (pixel.x() - m_scroll.x()) * m_zoom,
+                 m_displayRect.y() + (pixel.y() - m_scroll.y()) * cellHeight(), m_zoom,
+                 cellHeight());
+}
+
 // Fit is decided per axis: an axis that fits is shown whole and centred, one that does not
 // shows as many whole cells as the widget holds and scrolls. The visible height is a whole
 // number of cells, also with double height, so a click edits the row drawn under it.

@@ -66,6 +66,8 @@ public:
 
     // The image pixel under a widget position (may lie outside the image).
     QPoint pixelAt(const QPointF& position) const;
+    // The widget area an image pixel is drawn in.
+    QRect pixelRect(QPoint pixel) const;
 
     // Moves the view by d pixels, clamped to the image; positive d moves toward the top-left.
     void scrollBy(QPoint d);

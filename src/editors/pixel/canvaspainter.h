@@ -12,8 +12,9 @@ class Layer2Image;
 class CanvasPainter
 {
 public:
-    // Sets up the painter and fills the background.
-    explicit CanvasPainter(Canvas* canvas);
+    // Sets up the painter and fills the background. Only exposed (widget coordinates,
+    // null for the whole widget) needs drawing; the painter's clip does the rest.
+    explicit CanvasPainter(Canvas* canvas, const QRect& exposed = QRect());
 
     // Draws the visible part of the image; preview may draw into a copy of it first.
     void drawImage(const std::function<void(Layer2Image&)>& preview);
@@ -23,10 +24,16 @@ public:
     void drawPastePreview(QImage image);
 
 private:
+    // The image pixels that the display area shows, and where pixels land on the widget.
+    QRect visiblePixels() const;
+    QRect targetOf(const QRect& pixels) const;
+    QRect imageTarget() const;
+
     QPainter m_painter;
     Canvas* m_canvas = nullptr;
     int m_cellHeight = 1;
     // Overlays step in cells of at least 16 screen pixels.
     int m_overlayCellWidth = 16;
     int m_overlayCellHeight = 16;
+    QRect m_exposed;
 };

@@ -41,7 +41,9 @@ void DrawCanvasTool::mousePress(QMouseEvent* event)
 bool DrawCanvasTool::mouseMove(QMouseEvent*)
 {
     drawStep();
-    return true;
+    // Only the entered pixel changed: repaint it at once rather than the whole view.
+    m_canvas->repaint(m_canvas->pixelRect(m_canvas->hoverPixel()));
+    return false;
 }
 
 void DrawCanvasTool::mouseRelease(QMouseEvent*)

@@ -234,7 +234,7 @@ void TestCanvasEdits::everyModeHidesSelection()
     for (Brimlark::ToolButton button : {Draw, Select, Grid, ZoomIn, ZoomOut, MoveUp, Paste}) {
         f.canvas->selectAll();
         f.canvas->setMode(button, true);
-        QVERIFY2(!f.canvas->hasSelection(), QTest::toString(button));
+        QVERIFY2(!f.canvas->hasSelection(), QByteArray::number(int(button)).constData());
     }
 }
 

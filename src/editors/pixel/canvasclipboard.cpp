@@ -1,6 +1,7 @@
 #include "editors/pixel/canvasclipboard.h"
 
 #include "editors/pixel/canvas.h"
+#include "editors/pixel/layer2image.h"
 #include "model/palette.h"
 
 #include <QAction>
@@ -15,38 +16,14 @@ const char* const CanvasClipboard::mimeType = "brimlark/canvas-anim";
 
 namespace {
 
-// Every indexed image of the canvas carries a full table; pad shorter ones with black.
-QImage withFullTable(QImage image)
-{
-    QList<QRgb> table = image.colorTable();
-    if (table.size() < 256) {
-        table.resize(256, qRgb(0, 0, 0));
-        image.setColorTable(table);
-    }
-    return image;
-}
-
-// A PNG of another origin may hold any format. A greyscale one is what the PNG writer
-// makes of an indexed image whose table is the grey ramp: its values are the indices.
+// Another program's PNG may hold any format; the layer image makes it Indexed8 with a full
+// table, and reads a greyscale one (what the PNG writer makes of an indexed image whose
+// table is the grey ramp) as indices.
 QImage toIndexed8(const QImage& image)
 {
-    switch (image.format()) {
-    case QImage::Format_Indexed8:
-        return withFullTable(image);
-    case QImage::Format_Grayscale8: {
-        QImage indexed(image.size(), QImage::Format_Indexed8);
-        QList<QRgb> grey(256);
-        for (int i = 0; i < 256; ++i)
-            grey[i] = qRgb(i, i, i);
-        indexed.setColorTable(grey);
-        for (int y = 0; y < image.height(); ++y)
-            std::copy_n(image.constScanLine(y), image.width(), indexed.scanLine(y));
-        return indexed;
-    }
-    default:
-        return withFullTable(image.convertToFormat(
-            QImage::Format_Indexed8, Qt::AutoColor | Qt::ThresholdDither | Qt::AvoidDither));
-    }
+    Layer2Image indexed(QSize(0, 0), nullptr);
+    indexed.setImage(image);
+    return indexed.image();
 }
 
 Brimlark::Ui::ImageType imageTypeFrom(qint32 value)

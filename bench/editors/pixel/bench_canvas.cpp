@@ -6,6 +6,19 @@
 #include <QTest>
 
 // The largest image mode at zoom 8 in a large window: 200 × 125 image pixels on screen.
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 class BenchCanvas : public QObject
 {
     Q_OBJECT
@@ -61,11 +74,15 @@ private slots:
         const auto at = [](int i) { return QPoint(4 + (i % 190) * 8, 4 + (i / 190) * 8 * 2); };
         QTest::mouseMove(&s.canvas, at(0));
         QTest::mousePress(&s.canvas, Qt::LeftButton, {}, at(0));
+        PaintCounter paints;
+        s.canvas.installEventFilter(&paints);
         QElapsedTimer timer;
         timer.start();
         for (int i = 1; i <= 1000; ++i)
             QTest::mouseMove(&s.canvas, at(i));
         const qint64 elapsed = timer.nsecsElapsed();
+        // Every move paints the pixel it entered before returning.
+        QCOMPARE(paints.count, 1000);
         QTest::mouseRelease(&s.canvas, Qt::LeftButton, {}, at(1000));
         QCOMPARE(s.canvas.layer2Image()->pixelIndex(s.canvas.pixelAt(at(500))), 1);
         qInfo("1000 moves: %.1f ms, %.3f ms per move", elapsed / 1e6, elapsed / 1e9);

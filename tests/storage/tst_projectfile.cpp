@@ -183,6 +183,9 @@ void TestProjectFile::rootReadsEveryKeyAndDefault_data()
     QTest::newRow("each size key on its own")
         << QByteArray(R"({"screen_size": {"width": 640}, "play_area": {"y": 4, "height": 9}})")
         << "" << QUuid() << QSize(640, 256) << QRect(0, 4, 320, 9) << QUuid() << QStringList();
+    QTest::newRow("play area beyond the coordinates")
+        << QByteArray(R"({"play_area": {"x": 2147483647, "y": 4, "width": 2}})") << "" << QUuid()
+        << QSize(320, 256) << QRect(0, 0, 320, 256) << QUuid() << QStringList();
     QTest::newRow("wrong types")
         << QByteArray(R"({"formatVersion": "9", "id": 5, "name": [], "screen_size": 640,
             "play_area": [1, 2], "scratchPalette": "x", "opendocuments": "a"})")

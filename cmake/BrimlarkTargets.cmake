@@ -4,6 +4,16 @@ function(brimlark_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# AUTOMOC's Ninja rule reruns only when a file it saw last time changes, so a header new to a
+# globbed folder got no moc code until a clean build. The target carries a header listing its
+# sources, rewritten only when that list changes: moc sees it, so a changed list reruns moc.
+function(brimlark_automoc_follows target sources)
+    string(REPLACE ";" "\n// " _list "${sources}")
+    set(_stamp "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.h")
+    file(CONFIGURE OUTPUT "${_stamp}" CONTENT "// ${_list}\n" @ONLY)
+    target_sources(${target} PRIVATE "${_stamp}")
+endfunction()
+
 # brimlark_library(<target> <folder> [LIBS ...]): a static library of every
 # .cpp/.h in src/<folder>, with src/ as include root. Skipped while the folder
 # has no sources yet.
@@ -16,6 +26,7 @@ function(brimlark_library target folder)
         return()
     endif()
     add_library(${target} STATIC ${_sources} ${ARG_QRC})
+    brimlark_automoc_follows(${target} "${_sources}")
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})
     brimlark_warnings(${target})

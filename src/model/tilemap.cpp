@@ -1,0 +1,345 @@
+#include "model/tilemap.h"
+
+#include "model/tileset.h"
+
+#include <QDebug>
+
+#include <cstring>
+
+namespace {
+
+constexpr int cellPixels = 8;
+
+TileMap::Row zeroRow(int width)
+{
+    return TileMap::Row(qMax(0, width));
+}
+
+} // namespace
+
+TileMap::TileMap(int width, int height, QObject* parent)
+    : QObject(parent)
+    , m_width(qMax(0, width))
+    , m_height(qMax(0, height))
+    , m_rows(m_height, zeroRow(m_width))
+{}
+
+TileMap::TileData TileMap::cellAt(QPoint pos) const
+{
+    if (!rect().contains(pos)) {
+        return {};
+    }
+    return m_rows.at(pos.y()).at(pos.x());
+}
+
+bool TileMap::setCell(QPoint pos, const TileData& cell)
+{
+    if (!rect().contains(pos) || m_rows.at(pos.y()).at(pos.x()) == cell) {
+        return false;
+    }
+    m_rows[pos.y()][pos.x()] = cell;
+    if (m_image.isNull()) {
+        render();
+    } else {
+        drawCell(pos.x(), pos.y());
+    }
+    return true;
+}
+
+void TileMap::drawCell(int x, int y)
+{
+    // A map too large to picture has no image to patch.
+    if (m_image.isNull()) {
+        return;
+    }
+    const TileData& cell = m_rows.at(y).at(x);
+    const int stride = int(m_image.bytesPerLine());
+    uchar* out = m_image.bits() + qsizetype(y) * cellPixels * stride + x * cellPixels;
+    QImage tile;
+    if (cell.set && m_tileSet) {
+        tile =
+            m_tileSet->image(cell.index, cell.rotate, cell.flip, cell.mirror, cell.paletteOffset);
+    }
+    const bool drawn = tile.format() == QImage::Format_Indexed8 && tile.width() == cellPixels &&
+                       tile.height() == cellPixels;
+    for (int row = 0; row < cellPixels; ++row, out += stride) {
+        if (drawn) {
+            memcpy(out, tile.constScanLine(row), cellPixels);
+        } else {
+            memset(out, 0, cellPixels);
+        }
+    }
+}
+
+void TileMap::fillRect(QRect rect, int index, bool rotate, bool flip, bool mirror, bool set)
+{
+    const int offset = m_tileSet ? m_tileSet->paletteOffset(index) : 0;
+    const TileData cell{index, rotate, flip, mirror, offset, set};
+    const QRect inside = rect & this->rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            setCell(QPoint(x, y), cell);
+        }
+    }
+}
+
+void TileMap::addColumn(Brimlark::Position side)
+{
+    for (Row& row : m_rows) {
+        if (side == Brimlark::Begin) {
+            row.prepend(TileData());
+        } else {
+            row.append(TileData());
+        }
+    }
+    ++m_width;
+    dropImage();
+}
+
+void TileMap::addRow(Brimlark::Position side)
+{
+    if (side == Brimlark::Begin) {
+        m_rows.prepend(zeroRow(m_width));
+    } else {
+        m_rows.append(zeroRow(m_width));
+    }
+    ++m_height;
+    dropImage();
+}
+
+void TileMap::removeColumn(Brimlark::Position side)
+{
+    if (m_width < 1) {
+        return;
+    }
+    for (Row& row : m_rows) {
+        if (side == Brimlark::Begin) {
+            row.removeFirst();
+        } else {
+            row.removeLast();
+        }
+    }
+    --m_width;
+    dropImage();
+}
+
+void TileMap::removeRow(Brimlark::Position side)
+{
+    if (m_height < 1) {
+        return;
+    }
+    if (side == Brimlark::Begin) {
+        m_rows.removeFirst();
+    } else {
+        m_rows.removeLast();
+    }
+    --m_height;
+    dropImage();
+}
+
+QPoint TileMap::resize(QSize newSize, Qt::Alignment anchor)
+{
+    const int newWidth = qMax(0, newSize.width());
+    const int newHeight = qMax(0, newSize.height());
+    // Where the kept window of old cells starts, and where it lands, along one axis.
+    struct Span
+    {
+        int source = 0;
+        int target = 0;
+        int length = 0;
+    };
+    const auto place = [](int oldLength, int newLength, bool centre, bool far) {
+        const int d = qAbs(newLength - oldLength);
+        const int shift = centre ? d / 2 : far ? d : 0;
+        if (newLength >= oldLength) {
+            return Span{0, shift, oldLength};
+        }
+        return Span{shift, 0, newLength};
+    };
+    const Span h = place(m_width, newWidth, anchor & Qt::AlignHCenter, anchor & Qt::AlignRight);
+    const Span v = place(m_height, newHeight, anchor & Qt::AlignVCenter, anchor & Qt::AlignBottom);
+
+    Rows rows(newHeight, zeroRow(newWidth));
+    for (int y = 0; y < v.length; ++y) {
+        const Row& from = m_rows.at(v.source + y);
+        Row& to = rows[v.target + y];
+        for (int x = 0; x < h.length; ++x) {
+            to[h.target + x] = from.at(h.source + x);
+        }
+    }
+    m_rows = rows;
+    m_width = newWidth;
+    m_height = newHeight;
+    dropImage();
+    return QPoint(h.target - h.source, v.target - v.source);
+}
+
+void TileMap::setState(const Rows& rows)
+{
+    m_rows = rows;
+    m_height = int(m_rows.size());
+    m_width = m_rows.isEmpty() ? 0 : int(m_rows.first().size());
+    // Keep every row exactly as wide as the first.
+    for (qsizetype y = 0; y < m_rows.size(); ++y) {
+        if (m_rows.at(y).size() != m_width) {
+            m_rows[y].resize(m_width);
+        }
+    }
+    dropImage();
+    emit tilesChanged();
+}
+
+template <typename Change> bool TileMap::changeCells(Change change)
+{
+    bool changed = false;
+    for (qsizetype y = 0; y < m_rows.size(); ++y) {
+        const Row& row = m_rows.at(y);
+        for (qsizetype x = 0; x < row.size(); ++x) {
+            TileData cell = row.at(x);
+            change(cell);
+            if (cell != row.at(x)) {
+                m_rows[y][x] = cell;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+void TileMap::shiftTiles(int position, int delta)
+{
+    if (delta == 0) {
+        return;
+    }
+    const bool changed = changeCells([position, delta](TileData& cell) {
+        if (delta < 0) {
+            if (cell.index == position) {
+                cell.index = 0;
+            } else if (cell.index > position) {
+                cell.index += delta;
+            }
+        } else if (cell.index >= position) {
+            cell.index += delta;
+        }
+    });
+    if (changed) {
+        dropImage();
+        m_cache.setTileSet(m_tileSet);
+    }
+}
+
+void TileMap::swapTiles(int first, int second)
+{
+    if (first == second) {
+        return;
+    }
+    const bool changed = changeCells([first, second](TileData& cell) {
+        if (cell.index == first) {
+            cell.index = second;
+        } else if (cell.index == second) {
+            cell.index = first;
+        }
+    });
+    if (changed) {
+        m_cache.swapTiles(first, second);
+        dropImage();
+        emit tilesChanged();
+    }
+}
+
+void TileMap::updateOffsets()
+{
+    if (!m_tileSet) {
+        return;
+    }
+    const TileSet* tiles = m_tileSet;
+    if (changeCells(
+            [tiles](TileData& cell) { cell.paletteOffset = tiles->paletteOffset(cell.index); })) {
+        dropImage();
+    }
+}
+
+void TileMap::setTileSet(QPointer<TileSet> tileSet)
+{
+    if (m_tileSet) {
+        disconnect(m_tileSet, nullptr, this, nullptr);
+    }
+    m_tileSet = tileSet;
+    m_cache.setTileSet(m_tileSet);
+    if (m_tileSet) {
+        connect(m_tileSet, &TileSet::tileSwapped, this, &TileMap::swapTiles);
+        connect(m_tileSet, &TileSet::tileChanged, this, &TileMap::dropImage);
+        // A restore can change every tile and the tile count.
+        connect(m_tileSet, &TileSet::restored, this, &TileMap::dropImage);
+    }
+    dropImage();
+}
+
+QImage TileMap::render()
+{
+    QImage image(m_width * cellPixels, m_height * cellPixels, QImage::Format_Indexed8);
+    if (image.isNull()) {
+        m_image = image;
+        return image;
+    }
+    image.fill(0);
+    if (!m_tileSet || !m_tileSet->palette()) {
+        qWarning("_tiles==nullptr");
+        m_image = image;
+        return image;
+    }
+    image.setColorTable(m_tileSet->palette()->colorTable());
+    m_cache.setTileSet(m_tileSet);
+
+    const int stride = int(image.bytesPerLine());
+    uchar* bits = image.bits();
+    for (int y = 0; y < m_height; ++y) {
+        const Row& row = m_rows.at(y);
+        uchar* out = bits + qsizetype(y) * cellPixels * stride;
+        for (int x = 0; x < m_width; ++x, out += cellPixels) {
+            const TileData& cell = row.at(x);
+            if (!cell.set) {
+                continue;
+            }
+            const QImage tile = m_cache.image(
+                {cell.index, cell.paletteOffset, cell.rotate, cell.flip, cell.mirror});
+            if (tile.format() != QImage::Format_Indexed8 || tile.width() != cellPixels ||
+                tile.height() != cellPixels) {
+                continue;
+            }
+            uchar* line = out;
+            for (int r = 0; r < cellPixels; ++r, line += stride) {
+                memcpy(line, tile.constScanLine(r), cellPixels);
+            }
+        }
+    }
+    m_image = image;
+    return image;
+}
+
+QImage TileMap::regionImage(QRect cells, int cellPixelsOnScreen, int transparentIndex)
+{
+    if (m_image.isNull()) {
+        render();
+    }
+    if (m_image.isNull()) {
+        return {};
+    }
+    const QImage part = m_image.copy(cells.left() * cellPixels, cells.top() * cellPixels,
+                                     cells.width() * cellPixels, cells.height() * cellPixels);
+    QImage scaled =
+        part.scaled(cells.width() * cellPixelsOnScreen, cells.height() * cellPixelsOnScreen,
+                    Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (scaled.isNull()) {
+        return {};
+    }
+    // A map without a palette has no colour table: missing entries count as black.
+    QList<QRgb> table = scaled.colorTable();
+    table.resize(256, qRgb(0, 0, 0));
+    for (int i = 0; i < 256; ++i) {
+        const int alpha = (i & 15) == transparentIndex ? 0 : 255;
+        table[i] = qRgba(qRed(table[i]), qGreen(table[i]), qBlue(table[i]), alpha);
+    }
+    scaled.setColorTable(table);
+    return scaled;
+}

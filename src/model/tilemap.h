@@ -1,0 +1,128 @@
+#pragma once
+
+#include "model/brimlark.h"
+#include "model/tileimagecache.h"
+
+#include <QImage>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QUuid>
+
+class QMimeData;
+class TileSet;
+
+// A rectangular grid of map cells, each naming a tile of the bound tile set and how it is
+// drawn, with a cached 8-bit indexed picture of the whole grid (8 x 8 pixels per cell).
+// Positions and rectangles are in cells unless said otherwise. Cell edits are silent: only
+// setState and swapTiles emit tilesChanged.
+class TileMap : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct TileData
+    {
+        int index = 0;
+        bool rotate = false;
+        bool flip = false;
+        bool mirror = false;
+        int paletteOffset = 0;
+        bool set = false;
+
+        bool operator==(const TileData& other) const
+        {
+            return index == other.index && rotate == other.rotate && flip == other.flip &&
+                   mirror == other.mirror && paletteOffset == other.paletteOffset &&
+                   set == other.set;
+        }
+        bool operator!=(const TileData& other) const { return !(*this == other); }
+    };
+
+    // Rows from the top, each a row of cells from the left. Implicitly shared: a copy costs
+    // nothing until a row changes, and a changed cell copies only its row.
+    using Row = QList<TileData>;
+    using Rows = QList<Row>;
+
+    // Clipboard content: the tile-set id the cells refer to, the clip's size (invalid, -1 x -1,
+    // when there is none) and its cells row by row.
+    struct Clip
+    {
+        QUuid tileSetId;
+        QSize size{-1, -1};
+        QList<TileData> cells;
+    };
+
+    static const QString MimeType;
+    // Readers refuse streams of more cells than this.
+    static constexpr int MaxCells = 16777216;
+
+    explicit TileMap(int width = 40, int height = 32, QObject* parent = nullptr);
+
+    QUuid id() const { return m_id; }
+    QRect rect() const { return QRect(0, 0, m_width, m_height); }
+    QSize size() const { return QSize(m_width, m_height); }
+    Rows cells() const { return m_rows; }
+    TileData cellAt(QPoint pos) const;
+    // False when the position is outside or the cell is unchanged.
+    bool setCell(QPoint pos, const TileData& cell);
+    void fillRect(QRect rect, int index, bool rotate, bool flip, bool mirror, bool set);
+
+    void addColumn(Brimlark::Position side);
+    void addRow(Brimlark::Position side);
+    void removeColumn(Brimlark::Position side);
+    void removeRow(Brimlark::Position side);
+    // Returns how far, in cells, the kept content moved.
+    QPoint resize(QSize newSize, Qt::Alignment anchor);
+    void setState(const Rows& rows);
+
+    // Renumbers tile indices after |delta| tiles were inserted (delta > 0) at position, or the
+    // tile at position was deleted (delta < 0).
+    void shiftTiles(int position, int delta);
+    void swapTiles(int first, int second);
+    void updateOffsets();
+    void setTileSet(QPointer<TileSet> tileSet);
+
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+
+    // The picture of the whole grid; also becomes the cached map image. Blank, without a colour
+    // table, when there is no tile set or palette; null when it cannot be allocated.
+    QImage render();
+    // The cells' part of the map image scaled to cellPixels per cell; colour entries whose
+    // low four bits equal transparentIndex get alpha 0, all others alpha 255.
+    QImage regionImage(QRect cells, int cellPixels, int transparentIndex);
+
+    // The cell stream and the Next form (tilemapstream.cpp).
+    QByteArray writeRegion(QRect rect) const;
+    // Null when the stream's header does not fit its data.
+    static TileMap* fromBytes(const QByteArray& data, QObject* parent);
+    QMimeData* toMimeData(QRect rect) const;
+    static Clip fromMimeData(const QMimeData* mime);
+    void pasteMimeData(QPoint at, const QMimeData* mime);
+    // The 2-byte Next form of every cell.
+    QByteArray toBytes() const;
+
+signals:
+    void tilesChanged();
+
+private:
+    void dropImage() { m_image = QImage(); }
+    // Writes one cell's 8x8 block into the map image.
+    void drawCell(int x, int y);
+    // Applies change to every cell, copying only the rows it alters; true when any cell changed.
+    template <typename Change> bool changeCells(Change change);
+
+    QUuid m_id = QUuid::createUuid();
+    int m_width = 0;
+    int m_height = 0;
+    Rows m_rows;
+    QPointer<TileSet> m_tileSet;
+    QImage m_image;
+    TileImageCache m_cache;
+    bool m_visible = true;
+};
+
+Q_DECLARE_METATYPE(TileMap::TileData)

@@ -12,10 +12,11 @@
 
 namespace {
 
-// Bytes the heap has handed out and not had back.
+// Bytes the heap has handed out and not had back, large mapped blocks included.
 qint64 heapInUse()
 {
-    return qint64(mallinfo2().uordblks);
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
 }
 
 QTextStream& out()
@@ -39,6 +40,8 @@ void mapEdits()
     Map map(QStringLiteral("bench"));
     map.setTileMaps(&tiles, &objects);
     QRandomGenerator random(7);
+    // The layer draws its cached picture at the first edit; that is the map's, not undo's.
+    map.setTile(QPoint(0, 0), TileMap::TileData{1, false, false, false, 0, true});
 
     const qint64 start = heapInUse();
     QUndoStack stack;

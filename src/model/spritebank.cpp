@@ -2,6 +2,7 @@
 
 #include "model/animationcells.h"
 #include "model/assetfile.h"
+#include "model/imageslicer.h"
 #include "model/nximage.h"
 #include "model/palette.h"
 #include "model/spriteanim.h"
@@ -365,6 +366,44 @@ int SpriteBank::importImage(const QString& path)
     }
     emit countChanged();
     return count();
+}
+
+int SpriteBank::importSlicedImage(const QString& path)
+{
+    QImage image;
+    if (!image.load(path)) {
+        return 0;
+    }
+    ImageSlicer slicer(image);
+    const int sprites = slicer.sliceSprites(S);
+    if (sprites <= 0 || sprites > maxImportCount) {
+        return 0;
+    }
+    for (int i = 0; i < sprites; ++i) {
+        if (!isSpriteImage(slicer.tileImage(i))) {
+            return 0;
+        }
+    }
+    // The first slice replaces sprite 0, the others are appended.
+    writeSprite(0, slicer.tileImage(0));
+    emit imageChanged(0);
+    if (sprites > 1) {
+        if (!grow(sprites - 1)) {
+            return 1;
+        }
+        emit countChanged();
+        for (int i = 1; i < sprites; ++i) {
+            writeSprite(i, slicer.tileImage(i));
+            emit imageChanged(i);
+        }
+    }
+    if (m_palette) {
+        const QList<QRgb> colours = slicer.colorTable();
+        for (int k = 0; k < colours.size() && k < Palette::Size; ++k) {
+            m_palette->setColour(k, QColor::fromRgb(colours.at(k)), false);
+        }
+    }
+    return sprites;
 }
 
 QList<QPointer<SpriteAnim>> SpriteBank::animations() const

@@ -80,6 +80,9 @@ public:
     bool importData(const QString& path);
     // Appends the 16 x 16 cells of an image mapped to the palette; the new count, or -1.
     int importImage(const QString& path);
+    // Fills a new bank with the unique sprites of an image and takes its colours into the
+    // palette; the number of sprites, 0 when the image cannot be read or sliced.
+    int importSlicedImage(const QString& path);
 
     // The live animations, in the order they were added.
     QList<QPointer<SpriteAnim>> animations() const;

@@ -1,6 +1,7 @@
 #include "model/animatedblocks.h"
 #include "model/animationframe.h"
 #include "model/map.h"
+#include "model/mapobjects.h"
 #include "model/palette.h"
 #include "model/tileanimation.h"
 #include "model/tilemap.h"
@@ -323,6 +324,24 @@ private slots:
         QCOMPARE(f.objects.cellAt(QPoint(1, 1)), Cell());
         // Only a block list can resolve the ids; without one only the tile layer is filled.
         QCOMPARE(f.tiles.cellAt(QPoint(2, 1)), cell(0, true));
+    }
+
+    void refreshAnimationsFindsBlocksInBlockLists()
+    {
+        Fixture f;
+        MapObjects blocks;
+        blocks.setTileSet(&f.set);
+        const QPointer<TileAnimation> animation = blocks.createAnimation(QStringLiteral("door"));
+        animation->setSize(QSize(1, 2));
+        const QPointer<AnimationFrame> frame = animation->addFrame();
+        frame->setIndex(0, 0, 6);
+        frame->setIndex(1, 0, 7);
+        f.map.addAnimation({animation->id(), QRect(4, 4, 1, 2), 0, 0, 0});
+
+        f.map.refreshAnimations({nullptr, &blocks});
+        QCOMPARE(f.objects.cellAt(QPoint(4, 4)), cell(6));
+        QCOMPARE(f.objects.cellAt(QPoint(4, 5)), cell(7));
+        QCOMPARE(f.tiles.cellAt(QPoint(4, 5)), cell(0, true));
     }
 
     void removeColumnAtBeginShiftsContents()

@@ -638,6 +638,57 @@ private slots:
         QCOMPARE(without.count(), 1);
     }
 
+    void importSlicedImageFillsANewBank()
+    {
+        QImage picture(48, 16, QImage::Format_RGB32);
+        picture.fill(qRgb(255, 0, 0));
+        for (int y = 0; y < 16; ++y) {
+            picture.setPixel(16, y, qRgb(0, 0, 255)); // second cell differs
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sliced.png"));
+        QVERIFY(picture.save(path));
+
+        Palette palette;
+        SpriteBank bank(Brimlark::EightBit);
+        bank.setPalette(&palette);
+        QStringList* log = recordSignals(bank);
+        QCOMPARE(bank.importSlicedImage(path), 2); // the third cell repeats the first
+        QCOMPARE(bank.count(), 2);
+        QCOMPARE(*log, QStringList({"image 0", "count", "image 1"}));
+        // Colours in the order the slicer met them: red, then blue.
+        QCOMPARE(palette.colour(0).rgb(), qRgb(255, 0, 0));
+        QCOMPARE(palette.colour(1).rgb(), qRgb(0, 0, 255));
+        QCOMPARE(pixel(bank, 0, 5, 5), 0);
+        QCOMPARE(pixel(bank, 1, 0, 3), 1);
+        QCOMPARE(pixel(bank, 1, 1, 3), 0);
+
+        QCOMPARE(bank.importSlicedImage(dir.filePath(QStringLiteral("none.png"))), 0);
+        QCOMPARE(bank.count(), 2);
+    }
+
+    void importSlicedImageRefusesTooManyColours()
+    {
+        QImage picture(32, 32, QImage::Format_RGB32);
+        for (int i = 0; i < 32 * 32; ++i) {
+            // 16 levels of red by 16 of green by 4 of blue: more than 256 colours.
+            picture.setPixel(i % 32, i / 32, qRgb((i % 16) * 16, (i / 16 % 16) * 16, i / 256 * 64));
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("many.png"));
+        QVERIFY(picture.save(path));
+        Palette palette;
+        SpriteBank bank(Brimlark::EightBit);
+        bank.setPalette(&palette);
+        QSignalSpy colours(&palette, &Palette::colourChanged);
+        QSignalSpy images(&bank, &SpriteBank::imageChanged);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Too many colours"));
+        QCOMPARE(bank.importSlicedImage(path), 0);
+        QCOMPARE(bank.count(), 1);
+        QCOMPARE(colours.count(), 0);
+        QCOMPARE(images.count(), 0);
+    }
+
     void createAnimationStartsOnSpriteZero()
     {
         SpriteBank bank(Brimlark::EightBit);

@@ -13,10 +13,15 @@ PixelEditCommand::PixelEditCommand(const QString& text, const QImage& before, co
 
 PixelEditCommand::~PixelEditCommand() = default;
 
-void PixelEditCommand::undo()
+void PixelEditCommand::write(const QImage& image) const
 {
     if (m_apply)
-        m_apply(m_before);
+        m_apply(image);
+}
+
+void PixelEditCommand::undo()
+{
+    write(m_before);
     m_applied = false;
 }
 
@@ -24,8 +29,7 @@ void PixelEditCommand::redo()
 {
     if (m_applied)
         return;
-    if (m_apply)
-        m_apply(m_after);
+    write(m_after);
     m_applied = true;
 }
 
@@ -37,7 +41,8 @@ int PixelEditCommand::id() const
 bool PixelEditCommand::mergeWith(const QUndoCommand* other)
 {
     const auto* command = dynamic_cast<const PixelEditCommand*>(other);
-    if (!command || command->m_kind != m_kind || command->m_target != m_target)
+    if (!command || command->m_kind != m_kind || !m_target.isValid() ||
+        command->m_target != m_target)
         return false;
     m_after = command->m_after;
     return true;

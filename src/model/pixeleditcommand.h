@@ -11,10 +11,12 @@
 class PixelEditCommand : public QUndoCommand
 {
 public:
+    // Also the command's id: the undo stack never merges id -1.
     enum Kind { NoMerge = -1, Scroll = 1 };
 
-    // apply writes an image back into the edited object; target is the key that
-    // decides, together with kind, whether two commands merge.
+    // apply writes an image back into the edited object; target names the edited image
+    // (for a tile or sprite its owner's id and its index) and decides, with kind, whether
+    // two commands merge. An invalid target names nothing and never merges.
     PixelEditCommand(const QString& text, const QImage& before, const QImage& after,
                      std::function<void(const QImage&)> apply, const QVariant& target, Kind kind);
     ~PixelEditCommand() override;
@@ -25,6 +27,8 @@ public:
     bool mergeWith(const QUndoCommand* other) override;
 
 private:
+    void write(const QImage& image) const;
+
     QImage m_before;
     QImage m_after;
     std::function<void(const QImage&)> m_apply;

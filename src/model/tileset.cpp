@@ -211,9 +211,10 @@ QList<TileSet::TileState> TileSet::snapshot() const
 {
     QList<TileState> states;
     states.reserve(m_tiles.size());
+    // Shared, not copied: QImage copies on write, so a later edit of a tile leaves the
+    // snapshot alone while an unchanged tile costs an undo step nothing.
     for (Tile* tile : m_tiles) {
-        states.append(
-            {tile->sourceImage()->copy(), tile->offset(), tile->attributes(), tile->value()});
+        states.append({*tile->sourceImage(), tile->offset(), tile->attributes(), tile->value()});
     }
     return states;
 }

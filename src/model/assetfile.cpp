@@ -29,6 +29,11 @@ QString safeComponent(const QString& name)
     for (int i = 0; i < safe.size() && safe.at(i) == QLatin1Char('.'); ++i) {
         safe[i] = QLatin1Char('_');
     }
+    // Qt reads a path that starts with ':' as a resource path, which QDir::filePath() keeps
+    // as it is: the file would land in the working folder.
+    if (safe.startsWith(QLatin1Char(':'))) {
+        safe[0] = QLatin1Char('_');
+    }
     return safe.isEmpty() ? QStringLiteral("untitled") : safe;
 }
 

@@ -11,7 +11,7 @@ namespace AssetFile {
 bool write(const QString& fileName, const QByteArray& bytes);
 
 // An asset name as one visible file-name component: no separators, no control characters and
-// no leading dot, so that a name never places a file outside the chosen folder.
+// no leading dot or colon, so that a name never places a file outside the chosen folder.
 QString safeComponent(const QString& name);
 
 // "<folder>/<safe name><suffix>": the export file of an asset inside the chosen folder.

@@ -546,6 +546,10 @@ private slots:
         QTest::newRow("inner dots stay")
             << QStringLiteral("a..b.c") << QStringLiteral("a..b.c_palette.bin");
         QTest::newRow("newline") << QStringLiteral("a\nb") << QStringLiteral("a_b_palette.bin");
+        QTest::newRow("resource prefix")
+            << QStringLiteral(":x") << QStringLiteral("_x_palette.bin");
+        QTest::newRow("inner colon stays")
+            << QStringLiteral("a:b") << QStringLiteral("a:b_palette.bin");
     }
     void exportToDirectoryStaysInFolder()
     {

@@ -213,7 +213,9 @@ bool Canvas::scrollByKey(QKeyEvent* event)
 void Canvas::mousePressEvent(QMouseEvent* event)
 {
     m_buttons = event->buttons();
-    m_pressPixel = m_currentPixel = pixelAt(event->position());
+    // The view may have scrolled or zoomed under a pointer that did not move since the last
+    // move event: the pixel under the press is the one the tools act on.
+    m_hover = m_pressPixel = m_currentPixel = pixelAt(event->position());
     m_currentTool->mousePress(event);
 }
 

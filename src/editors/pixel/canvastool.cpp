@@ -99,6 +99,9 @@ void ShapeCanvasTool::preview(Layer2Image& image)
 
 void ShapeCanvasTool::mouseRelease(QMouseEvent*)
 {
+    // No buttons recorded: an earlier release already ended this press and reset the points.
+    if (m_canvas->buttons() == Qt::NoButton)
+        return;
     m_canvas->beginEdit();
     drawShape(*m_canvas->layer2Image());
     m_canvas->resetPoints();

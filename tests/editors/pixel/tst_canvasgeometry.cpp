@@ -38,6 +38,8 @@ private slots:
     void ctrlWheelZooms();
     void positionSlotsAreCrossed();
     void moveWithinOnePixelCallsNoTool();
+    void pressAfterViewChangeEditsPixelUnderPointer_data();
+    void pressAfterViewChangeEditsPixelUnderPointer();
     void sizeHintIsTheMagnifiedImage();
 };
 
@@ -314,6 +316,45 @@ void TestCanvasGeometry::moveWithinOnePixelCallsNoTool()
     QTest::mouseMove(f.canvas.get(), QPoint(86, 36));
     QCOMPARE(f.index(QPoint(0, 0)), 0);
     QTest::mouseRelease(f.canvas.get(), Qt::LeftButton, {}, QPoint(86, 36));
+}
+
+// The view moves under a pointer that stays still, so no move event tells the canvas: the
+// press itself must decide the pixel. 32 × 32 at zoom 16 in 400 × 300: display (0, 6, 400,
+// 288); the pointer at (88, 94) is over pixel (5, 5).
+void TestCanvasGeometry::pressAfterViewChangeEditsPixelUnderPointer_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QPoint>("pixel");
+    // Scrolled by two rows: (5, 7).
+    QTest::newRow("scrolled") << 0 << QPoint(5, 7);
+    // Zoom 8: display 256 × 256 at (72, 22), so (88, 94) is over ((88-72)/8, (94-22)/8).
+    QTest::newRow("zoomed") << 1 << QPoint(2, 9);
+}
+
+void TestCanvasGeometry::pressAfterViewChangeEditsPixelUnderPointer()
+{
+    QFETCH(int, change);
+    QFETCH(QPoint, pixel);
+    CanvasFixture f(QSize(32, 32), QSize(400, 300), 16);
+    QCOMPARE(f.canvas->displayRect(), QRect(0, 6, 400, 288));
+    const QPoint position(88, 94);
+    // From elsewhere first: the pointer may still stand there from an earlier row.
+    QTest::mouseMove(f.canvas.get(), QPoint(200, 200));
+    QTest::mouseMove(f.canvas.get(), position);
+    QCOMPARE(f.canvas->hoverPixel(), QPoint(5, 5));
+    if (change == 0)
+        f.canvas->scrollBy(QPoint(0, -2));
+    else
+        f.canvas->setZoomLevel(8);
+    QSignalSpy edits(f.canvas.get(), &Canvas::edited);
+    QTest::mousePress(f.canvas.get(), Qt::LeftButton, {}, position);
+    QTest::mouseRelease(f.canvas.get(), Qt::LeftButton, {}, position);
+    QCOMPARE(edits.count(), 1);
+    const QImage after = edits.first().at(2).value<QImage>();
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x)
+            QCOMPARE(after.pixelIndex(x, y), QPoint(x, y) == pixel ? 1 : 0);
+    }
 }
 
 void TestCanvasGeometry::sizeHintIsTheMagnifiedImage()

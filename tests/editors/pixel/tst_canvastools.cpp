@@ -44,6 +44,7 @@ private slots:
     void shapesCommitOneStep();
     void shapePreviewShowsWhileDragging();
     void shapeFromOutsideShowsNothingButCommits();
+    void shapeWithTwoButtonsCommitsOnce();
     void fillWithLeftButton();
     void fillThatChangesNothingMakesNoStep();
     void fillWithBothButtonsEndsInPaper();
@@ -230,6 +231,23 @@ void TestCanvasTools::shapeFromOutsideShowsNothingButCommits()
     QTest::mouseRelease(f.canvas.get(), Qt::LeftButton, {}, f.centreOf(QPoint(6, 4)));
     QCOMPARE(edits.count(), 1);
     compareOnly(f.canvas->image(), {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 4}, {5, 4}, {6, 4}}, 1);
+}
+
+// The second release ends a press already handled: it must not commit a shape from the
+// reset points at (-1, -1).
+void TestCanvasTools::shapeWithTwoButtonsCommitsOnce()
+{
+    CanvasFixture f(QSize(16, 16), QSize(400, 300), 16);
+    f.canvas->setMode(Brimlark::Ui::Line, true);
+    QSignalSpy edits(f.canvas.get(), &Canvas::edited);
+    QTest::mouseMove(f.canvas.get(), f.centreOf(QPoint(2, 2)));
+    QTest::mousePress(f.canvas.get(), Qt::LeftButton, {}, f.centreOf(QPoint(2, 2)));
+    QTest::mousePress(f.canvas.get(), Qt::RightButton, {}, f.centreOf(QPoint(2, 2)));
+    QTest::mouseMove(f.canvas.get(), f.centreOf(QPoint(6, 4)));
+    QTest::mouseRelease(f.canvas.get(), Qt::RightButton, {}, f.centreOf(QPoint(6, 4)));
+    QTest::mouseRelease(f.canvas.get(), Qt::LeftButton, {}, f.centreOf(QPoint(6, 4)));
+    QCOMPARE(edits.count(), 1);
+    compareOnly(f.canvas->image(), {{2, 2}, {3, 2}, {4, 3}, {5, 3}, {6, 4}}, 1);
 }
 
 void TestCanvasTools::fillWithLeftButton()

@@ -565,6 +565,10 @@ private slots:
             << QByteArray::fromHex("0000000100000001") + record.left(11);
         QTest::newRow("too many cells") << QByteArray::fromHex("0000100100001000") + record;
         QTest::newRow("huge") << QByteArray::fromHex("7fffffff7fffffff") + record;
+        // No cells, but a grid of that many empty rows or that long an empty row.
+        QTest::newRow("no columns, huge height") << QByteArray::fromHex("7fffffff00000000");
+        QTest::newRow("no rows, huge width") << QByteArray::fromHex("000000007fffffff");
+        QTest::newRow("no rows, one column too many") << QByteArray::fromHex("0000000001000001");
     }
     void badStreamsAreRefused()
     {

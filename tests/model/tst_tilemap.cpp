@@ -195,6 +195,22 @@ private slots:
         QCOMPARE(image.pixelIndex(4, 4), 0);
     }
 
+    // Without a palette the full picture is blank, but every stored cell is still drawn into
+    // it, the first one after a rebuild as well as the later ones.
+    void setCellDrawsItsBlockAfterRebuild()
+    {
+        TileSet tiles(2);
+        tiles.tileImage(1)->fill(5);
+        TileMap map(2, 1);
+        map.setTileSet(&tiles);
+        QTest::ignoreMessage(QtWarningMsg, "_tiles==nullptr");
+        QVERIFY(map.setCell(QPoint(0, 0), cell(1)));
+        QVERIFY(map.setCell(QPoint(1, 0), cell(1, true, 2)));
+        const QImage image = map.regionImage(map.rect(), 8, -1);
+        QCOMPARE(image.pixelIndex(3, 3), 0x05);
+        QCOMPARE(image.pixelIndex(11, 3), 0x25);
+    }
+
     void fillRectUsesTileOffsetAndSkipsOutside()
     {
         Fixture f;

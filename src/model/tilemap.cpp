@@ -40,9 +40,9 @@ bool TileMap::setCell(QPoint pos, const TileData& cell)
     m_rows[pos.y()][pos.x()] = cell;
     if (m_image.isNull()) {
         render();
-    } else {
-        drawCell(pos.x(), pos.y());
     }
+    // Also after a rebuild: a picture rendered without a palette leaves every block blank.
+    drawCell(pos.x(), pos.y());
     return true;
 }
 

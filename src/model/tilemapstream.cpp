@@ -42,7 +42,8 @@ TileMap::TileData readCell(QDataStream& in)
 
 // Reads the header and checks it against the data: false for negative sizes, for more cells
 // than a reader accepts, or when not every record is present. Streams come from files and
-// from the clipboard of any program.
+// from the clipboard of any program. An empty row or column counts as one cell, since a grid
+// of no cells can still hold a huge number of empty rows, or one huge empty row.
 bool readHeader(QDataStream& in, const QByteArray& data, int* width, int* height)
 {
     qint32 h = 0;
@@ -52,7 +53,8 @@ bool readHeader(QDataStream& in, const QByteArray& data, int* width, int* height
         return false;
     }
     const qint64 cells = qint64(w) * qint64(h);
-    if (cells > TileMap::MaxCells || data.size() < headerSize + cells * recordSize) {
+    const qint64 grid = qint64(qMax(w, 1)) * qint64(qMax(h, 1));
+    if (grid > TileMap::MaxCells || data.size() < headerSize + cells * recordSize) {
         return false;
     }
     *width = w;

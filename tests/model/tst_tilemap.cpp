@@ -195,6 +195,22 @@ private slots:
         QCOMPARE(image.pixelIndex(4, 4), 0);
     }
 
+    // Without a palette the full picture is blank, but every stored cell is still drawn into
+    // it, the first one after a rebuild as well as the later ones.
+    void setCellDrawsItsBlockAfterRebuild()
+    {
+        TileSet tiles(2);
+        tiles.tileImage(1)->fill(5);
+        TileMap map(2, 1);
+        map.setTileSet(&tiles);
+        QTest::ignoreMessage(QtWarningMsg, "_tiles==nullptr");
+        QVERIFY(map.setCell(QPoint(0, 0), cell(1)));
+        QVERIFY(map.setCell(QPoint(1, 0), cell(1, true, 2)));
+        const QImage image = map.regionImage(map.rect(), 8, -1);
+        QCOMPARE(image.pixelIndex(3, 3), 0x05);
+        QCOMPARE(image.pixelIndex(11, 3), 0x25);
+    }
+
     void fillRectUsesTileOffsetAndSkipsOutside()
     {
         Fixture f;
@@ -565,6 +581,10 @@ private slots:
             << QByteArray::fromHex("0000000100000001") + record.left(11);
         QTest::newRow("too many cells") << QByteArray::fromHex("0000100100001000") + record;
         QTest::newRow("huge") << QByteArray::fromHex("7fffffff7fffffff") + record;
+        // No cells, but a grid of that many empty rows or that long an empty row.
+        QTest::newRow("no columns, huge height") << QByteArray::fromHex("7fffffff00000000");
+        QTest::newRow("no rows, huge width") << QByteArray::fromHex("000000007fffffff");
+        QTest::newRow("no rows, one column too many") << QByteArray::fromHex("0000000001000001");
     }
     void badStreamsAreRefused()
     {

@@ -41,10 +41,16 @@ void drawFrameCells(QPainter& painter, const Animation& animation, const Animati
     for (int row = 0; row < grid.size() && row < size.height(); ++row) {
         const auto& line = grid.at(row);
         for (int column = 0; column < line.size() && column < size.width(); ++column) {
-            const QImage image = cellImage(line.at(column));
-            if (!image.isNull()) {
-                painter.drawImage(origin + QPoint(column * pixels, row * pixels), image);
+            QImage image = cellImage(line.at(column));
+            if (image.isNull()) {
+                continue;
             }
+            // The raster engine crashes on an indexed image without colours (the sprites of a
+            // bank that has no palette yet); the conversion shows its indices as grey levels.
+            if (image.format() == QImage::Format_Indexed8 && image.colorCount() == 0) {
+                image = image.convertToFormat(QImage::Format_ARGB32);
+            }
+            painter.drawImage(origin + QPoint(column * pixels, row * pixels), image);
         }
     }
 }

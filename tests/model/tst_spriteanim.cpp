@@ -122,6 +122,20 @@ private slots:
         QCOMPARE(preview.pixel(40, 10), palette.colour(0).rgb());
     }
 
+    void previewOfABankWithoutPaletteShowsIndicesAsGrey()
+    {
+        // A bank that has no palette yet has a sheet without colours.
+        SpriteBank bank(Brimlark::EightBit);
+        QImage sprite = filledSprite(0);
+        sprite.setPixel(0, 0, 0x40);
+        bank.setImage(0, sprite);
+        const QPointer<SpriteAnim> animation = bank.createAnimation();
+        const QImage preview = animation->previewImage(QSize(16, 16));
+        QCOMPARE(preview.size(), QSize(16, 16));
+        QCOMPARE(preview.pixel(0, 0), qRgb(0x40, 0x40, 0x40));
+        QCOMPARE(preview.pixel(1, 0), qRgb(0, 0, 0));
+    }
+
     void previewWithoutBankIsClear()
     {
         SpriteAnim orphan;

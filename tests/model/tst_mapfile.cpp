@@ -190,6 +190,21 @@ private slots:
         }
     }
 
+    void importReadsEvenRowsEvery256Bytes()
+    {
+        // 2 x 4 cells: block rows of one block number and 254 padding bytes; the second row
+        // starts at byte 2 + 256 and needs no padding after it.
+        const QByteArray bytes = QByteArray::fromHex("0204"
+                                                     "0100") +
+                                 QByteArray(254, '\x7f') + QByteArray::fromHex("0000");
+        const BlockFiles files(bytes, EightWords);
+        QVERIFY(files.written);
+        Fixture f(QSize(1, 1));
+        QVERIFY(f.map.importBlockMap(files.mapPath, files.blockPath));
+        QCOMPARE(f.tiles.size(), QSize(2, 4));
+        QCOMPARE(indices(f.tiles), QList<int>({5, 6, 7, 8, 1, 2, 3, 4}));
+    }
+
     void importOddSizeSkipsOutsideCells()
     {
         // 3 x 3 cells: two block rows of two blocks, each row padded by 256 - 3 bytes.

@@ -58,6 +58,16 @@ QUuid Image::paletteId() const
     return m_palette ? m_palette->id() : QUuid();
 }
 
+QImage Image::image() const
+{
+    // The palette may have been edited since it was bound: its colours are read afresh.
+    QImage copy = m_image;
+    if (m_palette && !copy.isNull()) {
+        copy.setColorTable(m_palette->colorTable());
+    }
+    return copy;
+}
+
 void Image::setPalette(QPointer<Palette> palette)
 {
     m_palette = palette;

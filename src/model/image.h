@@ -30,7 +30,8 @@ public:
 
     int mode() const { return m_mode; }
 
-    QImage image() const { return m_image; }
+    // A copy of the picture, with the bound palette's colours as they are now.
+    QImage image() const;
     // Keeps the picture as Indexed8: other formats are converted (greyscale values are kept as
     // indices), a null image is ignored so that a save always has a picture.
     void setImage(const QImage& image);

@@ -65,6 +65,17 @@ private slots:
         QCOMPARE(image.image().colorTable(), palette.colorTable());
     }
 
+    void colourTableFollowsLaterPaletteEdits()
+    {
+        Palette palette;
+        palette.setStandardNext();
+        Image image(Brimlark::LoRes_128x96);
+        image.setPalette(&palette);
+        palette.setColour(3, QColor(255, 0, 0), false);
+        QCOMPARE(image.image().color(3), qRgb(255, 0, 0));
+        QCOMPARE(image.image().pixelIndex(0, 0), 0);
+    }
+
     void deletedPaletteGivesNullId()
     {
         Image image(Brimlark::LoRes_128x96);

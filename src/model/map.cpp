@@ -397,10 +397,13 @@ Map::State Map::state() const
     if (m_objectLayer) {
         state.objectCells = m_objectLayer->cells();
     }
-    for (const QPointer<AnimationProperties>& placement : m_animatedBlocks->list()) {
-        if (placement) {
-            state.placements.append({placement->id(), placement->rect(), placement->initialDelay(),
-                                     placement->repeatDelay(), placement->startFrame()});
+    if (m_animatedBlocks) {
+        for (const QPointer<AnimationProperties>& placement : m_animatedBlocks->list()) {
+            if (placement) {
+                state.placements.append({placement->id(), placement->rect(),
+                                         placement->initialDelay(), placement->repeatDelay(),
+                                         placement->startFrame()});
+            }
         }
     }
     state.sprites = m_sprites;
@@ -415,9 +418,12 @@ void Map::restore(const State& state)
     if (m_objectLayer) {
         m_objectLayer->setState(state.objectCells);
     }
-    m_animatedBlocks->clear();
-    for (const State::Placement& placement : state.placements) {
-        addAnimation(placement);
+    // Without its placement list the map has nowhere to put the placements.
+    if (m_animatedBlocks) {
+        m_animatedBlocks->clear();
+        for (const State::Placement& placement : state.placements) {
+            addAnimation(placement);
+        }
     }
     m_sprites = state.sprites;
     emit restored();

@@ -536,6 +536,28 @@ private slots:
         QCOMPARE(f.map.animatedBlocks()->rectAt(QPoint(4, 5)), QRect(3, 4, 2, 2));
     }
 
+    // The block list of placements is a child others can reach and delete; undo must not
+    // fall over it.
+    void restoreWithoutAnimatedBlocksKeepsCellsAndSprites()
+    {
+        Fixture f;
+        f.map.placeAnimation(f.block(QSize(2, 2)), QPoint(3, 4));
+        f.map.addSprite(single(QUuid::createUuid(), 2));
+        const Map::State placed = f.map.state();
+        delete f.map.animatedBlocks();
+        QVERIFY(!f.map.animatedBlocks());
+
+        QSignalSpy spy(&f.map, &Map::restored);
+        f.map.restore(placed);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(f.tiles.cellAt(QPoint(3, 4)), cell(0));
+        QCOMPARE(f.objects.cellAt(QPoint(4, 5)), cell(4));
+        QCOMPARE(f.map.sprites().size(), 1);
+        const Map::State now = f.map.state();
+        QVERIFY(now.placements.isEmpty());
+        QVERIFY(now.tileCells == placed.tileCells);
+    }
+
     void stateKeepsPlacementTiming()
     {
         Fixture f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/orderedbyid.h"
 #include "model/palette.h"
 
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QUuid>
 
+class MapObjects;
 class Tile;
 
 // An ordered list of 8x8 tiles drawn with one palette. The set owns its tiles.
@@ -69,6 +71,12 @@ public:
     QByteArray toPng(Palette* palette) const;
     bool fromPng(const QByteArray& data);
 
+    // Block lists made over this set (tilesetblocklists.cpp). A list is registered once, by
+    // id, and stays registered while the set lives.
+    void registerBlockList(QPointer<MapObjects> list);
+    // The live registered lists, in the order they were registered.
+    QList<QPointer<MapObjects>> blockLists() const;
+
 signals:
     void nameChanged(QString name);
     void tileChanged(int index);
@@ -117,4 +125,5 @@ private:
     bool m_hiRes = false;
     QList<Tile*> m_tiles;
     QPointer<Palette> m_palette;
+    OrderedById<MapObjects> m_blockLists;
 };

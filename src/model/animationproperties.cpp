@@ -1,0 +1,5 @@
+#include "model/animationproperties.h"
+
+AnimationProperties::AnimationProperties(QObject* parent)
+    : QObject(parent)
+{}

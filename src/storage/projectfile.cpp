@@ -1,0 +1,309 @@
+// The root of "project.json", the reading order, the archive's entry set and the helpers the
+// object readers and writers share.
+
+#include "storage/projectfile.h"
+#include "storage/projectfiledetail.h"
+
+#include "model/image.h"
+#include "model/map.h"
+#include "model/mapobjects.h"
+#include "model/palette.h"
+#include "model/project.h"
+#include "model/spritebank.h"
+#include "model/tilemap.h"
+#include "model/tileset.h"
+#include "storage/zipfile.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+using namespace ProjectFile::Detail;
+
+const QString ProjectFile::projectJsonName = QStringLiteral("project.json");
+const QString ProjectFile::scratchImageName = QStringLiteral("scratch.png");
+
+namespace {
+
+constexpr int formatVersion = 2;
+const QString invalidFile = QStringLiteral("Invalid project file");
+
+QString entryName(const char* pattern, const QUuid& id)
+{
+    return QString::fromLatin1(pattern).arg(braced(id));
+}
+
+} // namespace
+
+QString ProjectFile::tileSetEntryName(const QUuid& id)
+{
+    return entryName("tileset/%1.png", id);
+}
+
+QString ProjectFile::tileMapEntryName(const QUuid& id)
+{
+    return entryName("tilemap/%1", id);
+}
+
+QString ProjectFile::spriteEntryName(const QUuid& id)
+{
+    return entryName("sprite/%1.png", id);
+}
+
+QString ProjectFile::imageEntryName(const QUuid& id)
+{
+    return entryName("images/%1.png", id);
+}
+
+ProjectFile::EntryReader ProjectFile::archiveReader(const ZipFile* archive)
+{
+    // The archive's own read also matches a name in another letter case; asking contains()
+    // first keeps "Tileset/..." from ever standing in for "tileset/...".
+    return [archive](const QString& name) {
+        return archive->contains(name) ? archive->read(name) : QByteArray();
+    };
+}
+
+QByteArray ProjectFile::Detail::pngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "png", -1)) {
+        return {};
+    }
+    return bytes;
+}
+
+QSize ProjectFile::Detail::declaredSize(const QByteArray& png)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return reader.canRead() ? reader.size() : QSize();
+}
+
+QImage ProjectFile::Detail::indexedPicture(const QByteArray& png,
+                                           const std::function<bool(const QSize&)>& acceptSize,
+                                           const QList<QRgb>& colours)
+{
+    if (png.isEmpty()) {
+        return {};
+    }
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    if (!reader.canRead() || !acceptSize(reader.size())) {
+        return {};
+    }
+    const QImage decoded = reader.read();
+    if (decoded.isNull() || !acceptSize(decoded.size())) {
+        return {};
+    }
+    switch (decoded.format()) {
+    case QImage::Format_Indexed8:
+        return decoded;
+    case QImage::Format_Grayscale8: {
+        QImage indexed(decoded.size(), QImage::Format_Indexed8);
+        if (indexed.isNull()) {
+            return {};
+        }
+        for (int y = 0; y < decoded.height(); ++y) {
+            memcpy(indexed.scanLine(y), decoded.constScanLine(y), size_t(decoded.width()));
+        }
+        return indexed;
+    }
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        // Two-colour pictures: the bits are the pixel values, the table comes along.
+        return decoded.convertToFormat(QImage::Format_Indexed8);
+    default:
+        break;
+    }
+    const Qt::ImageConversionFlags flags = Qt::ThresholdDither | Qt::AvoidDither;
+    return colours.isEmpty() ? decoded.convertToFormat(QImage::Format_Indexed8, flags)
+                             : decoded.convertToFormat(QImage::Format_Indexed8, colours, flags);
+}
+
+QByteArray ProjectFile::toJson(Project* project, bool withOpenDocuments)
+{
+    const QRect playArea = project->playArea();
+    QJsonObject root{
+        {QStringLiteral("formatVersion"), formatVersion},
+        {QStringLiteral("id"), braced(project->id())},
+        {QStringLiteral("name"), project->name()},
+        {QStringLiteral("screen_size"), QJsonObject{{widthKey, project->screenSize().width()},
+                                                    {heightKey, project->screenSize().height()}}},
+        {QStringLiteral("play_area"), QJsonObject{{QStringLiteral("x"), playArea.x()},
+                                                  {QStringLiteral("y"), playArea.y()},
+                                                  {widthKey, playArea.width()},
+                                                  {heightKey, playArea.height()}}},
+        {QStringLiteral("scratchPalette"), braced(project->scratchPaletteId())},
+    };
+    if (withOpenDocuments) {
+        root.insert(QStringLiteral("opendocuments"),
+                    QJsonArray::fromStringList(project->openDocuments()));
+    }
+
+    // Each kind in the project's own order, which stays the same while nothing changes.
+    auto list = [](const auto& assets, auto toJson) {
+        QJsonArray array;
+        for (const auto& asset : assets) {
+            if (asset) {
+                array.append(toJson(asset.data()));
+            }
+        }
+        return array;
+    };
+    root.insert(QStringLiteral("palettes"), list(project->palettes(), paletteToJson));
+    root.insert(QStringLiteral("tilesets"), list(project->tileSets(), tileSetToJson));
+    root.insert(QStringLiteral("maps"), list(project->maps(), mapToJson));
+    root.insert(QStringLiteral("mapObjects"), list(project->blockLists(), blocksToJson));
+    root.insert(QStringLiteral("sprites"), list(project->spriteBanks(), spriteBankToJson));
+    root.insert(QStringLiteral("images"), list(project->images(), imageToJson));
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+bool ProjectFile::read(Project* project, const EntryReader& entries, QString* error)
+{
+    const QByteArray text = entries(projectJsonName);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    // A damaged description is refused rather than read as an empty project, which a later save
+    // would write over the file.
+    if (text.isEmpty() || parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        *error = invalidFile;
+        return false;
+    }
+    const QJsonObject root = document.object();
+    if (intValue(root, QStringLiteral("formatVersion"), 1) > formatVersion) {
+        *error = QStringLiteral("Project file is from a newer version of Brimlark");
+        return false;
+    }
+
+    project->setName(stringValue(root, QStringLiteral("name")));
+    project->setId(plainId(root, QStringLiteral("id")));
+    const QJsonObject screen = root.value(QStringLiteral("screen_size")).toObject();
+    project->setScreenSize(
+        QSize(intValue(screen, widthKey, 320), intValue(screen, heightKey, 256)));
+    const QJsonObject play = root.value(QStringLiteral("play_area")).toObject();
+    project->setPlayArea(QRect(intValue(play, QStringLiteral("x"), 0),
+                               intValue(play, QStringLiteral("y"), 0),
+                               intValue(play, widthKey, 320), intValue(play, heightKey, 256)));
+    project->setScratchPaletteId(plainId(root, QStringLiteral("scratchPalette")));
+    QStringList openDocuments;
+    for (const QJsonValue& document : arrayValue(root, QStringLiteral("opendocuments"))) {
+        openDocuments.append(document.toString());
+    }
+    project->setOpenDocuments(openDocuments);
+
+    // References resolve only against assets read before: palettes before everything that
+    // names one, tile sets before maps and block lists, block lists after the maps so that the
+    // maps' placed blocks are stamped in the last pass.
+    auto each = [&root](const char* key, auto read) {
+        for (const QJsonValue& element : arrayValue(root, QString::fromLatin1(key))) {
+            if (!read(element.toObject())) {
+                return false;
+            }
+        }
+        return true;
+    };
+    FrameBudget budget;
+    each("palettes", [project](const QJsonObject& json) {
+        readPalette(project, json);
+        return true;
+    });
+    const bool assetsRead =
+        each("tilesets",
+             [&](const QJsonObject& json) { return readTileSet(project, json, entries, error); }) &&
+        each("maps",
+             [&](const QJsonObject& json) { return readMap(project, json, entries, error); }) &&
+        each("sprites",
+             [&](const QJsonObject& json) {
+                 return Detail::readSpriteBank(project, json, entries, error, &budget);
+             }) &&
+        each("images",
+             [&](const QJsonObject& json) { return readImage(project, json, entries, error); });
+    if (!assetsRead) {
+        return false;
+    }
+
+    const QList<QPointer<Palette>> palettes = project->palettes();
+    if (!project->scratchPalette() && !palettes.isEmpty()) {
+        project->setScratchPaletteId(palettes.first()->id());
+    }
+    const QPointer<Palette> scratchPalette = project->scratchPalette();
+    const QImage scratch = indexedPicture(
+        entries(scratchImageName),
+        [](const QSize& size) {
+            return size.width() >= 1 && size.width() <= MaxScratchSide && size.height() >= 1 &&
+                   size.height() <= MaxScratchSide;
+        },
+        scratchPalette ? scratchPalette->colorTable() : QList<QRgb>());
+    if (!scratch.isNull()) {
+        project->setScratchImage(scratch);
+    }
+
+    each("mapObjects", [&](const QJsonObject& json) {
+        Detail::readBlocks(project, json, &budget);
+        return true;
+    });
+    const QList<QPointer<MapObjects>> blockLists = project->blockLists();
+    for (const QPointer<Map>& map : project->maps()) {
+        if (map) {
+            map->refreshAnimations(blockLists);
+        }
+    }
+    return true;
+}
+
+QMap<QString, QByteArray> ProjectFile::entries(Project* project, bool withOpenDocuments,
+                                               QStringList* unwritable)
+{
+    QMap<QString, QByteArray> set;
+    auto put = [&set, unwritable](const QString& name, const QByteArray& bytes) {
+        set.insert(name, bytes);
+        if (bytes.isEmpty() && unwritable) {
+            unwritable->append(name);
+        }
+    };
+
+    put(projectJsonName, toJson(project, withOpenDocuments));
+    for (const QPointer<TileSet>& tileSet : project->tileSets()) {
+        if (tileSet) {
+            put(tileSetEntryName(tileSet->id()), tileSet->toPng(tileSet->palette().data()));
+        }
+    }
+    for (const QPointer<Map>& map : project->maps()) {
+        if (map) {
+            const TileMap* layer = map->tileLayer();
+            put(tileMapEntryName(map->id()),
+                layer ? layer->writeRegion(layer->rect()) : QByteArray());
+        }
+    }
+    for (const QPointer<SpriteBank>& bank : project->spriteBanks()) {
+        if (bank) {
+            put(spriteEntryName(bank->id()), pngBytes(bank->sheet()));
+        }
+    }
+    for (const QPointer<Image>& image : project->images()) {
+        if (image) {
+            put(imageEntryName(image->id()), pngBytes(image->image()));
+        }
+    }
+    // An empty scratch entry loads as the default scratch image, so only a picture that fails
+    // to encode counts as unwritable.
+    const QImage scratch = project->scratchImage();
+    if (scratch.isNull()) {
+        set.insert(scratchImageName, QByteArray());
+    } else {
+        put(scratchImageName, pngBytes(scratch));
+    }
+    if (unwritable) {
+        unwritable->sort();
+    }
+    return set;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// Helpers shared by the readers and writers of the project archive; not for use elsewhere.
+
+#include "storage/projectfile.h"
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSize>
+
+#include <functional>
+
+namespace ProjectFile::Detail {
+
+// Keys that several objects use.
+inline const QString idKey = QStringLiteral("id");
+inline const QString nameKey = QStringLiteral("name");
+inline const QString paletteKey = QStringLiteral("palette");
+inline const QString xKey = QStringLiteral("x");
+inline const QString yKey = QStringLiteral("y");
+inline const QString widthKey = QStringLiteral("width");
+inline const QString heightKey = QStringLiteral("height");
+inline const QString animationsKey = QStringLiteral("animations");
+
+// Read defaults: a key that is missing or of another type reads as the default; an integer
+// must be a whole number that fits an int.
+inline int intValue(const QJsonObject& json, const QString& key, int defaultValue)
+{
+    return json.value(key).toInt(defaultValue);
+}
+inline bool boolValue(const QJsonObject& json, const QString& key, bool defaultValue)
+{
+    return json.value(key).toBool(defaultValue);
+}
+inline QString stringValue(const QJsonObject& json, const QString& key)
+{
+    return json.value(key).toString();
+}
+inline QJsonArray arrayValue(const QJsonObject& json, const QString& key)
+{
+    return json.value(key).toArray();
+}
+// Ids of everything but assets: the null id unless the key holds an id string.
+inline QUuid plainId(const QJsonObject& json, const QString& key)
+{
+    return QUuid::fromString(json.value(key).toString());
+}
+inline QString braced(const QUuid& id)
+{
+    return id.toString(QUuid::WithBraces);
+}
+
+// The PNG form of a picture; empty when it cannot be encoded.
+QByteArray pngBytes(const QImage& image);
+// The size a PNG's header declares, read without decoding any pixel; invalid when the bytes
+// are no PNG.
+QSize declaredSize(const QByteArray& png);
+
+// A PNG entry as an 8-bit indexed picture, or a null image when the bytes do not decode or the
+// size the header declares is refused by acceptSize (checked before any pixel is decoded).
+// Pictures without a colour table come back from PNG as greyscale: their grey levels are the
+// pixel values. Colour pictures are mapped to `colours` (nearest entries) when given.
+QImage indexedPicture(const QByteArray& png, const std::function<bool(const QSize&)>& acceptSize,
+                      const QList<QRgb>& colours = {});
+
+// Frames cost memory out of proportion to their text when they give fewer cells than their
+// animation's size ("{}" stands for a whole grid of zero cells). A read spends from one budget
+// for every frame and every cell the file does not give, so that a small file cannot exhaust
+// memory; files this program writes give every cell.
+class FrameBudget
+{
+public:
+    static constexpr qint64 Limit = qint64(1) << 22;
+
+    // False, spending nothing, when the budget cannot pay for a frame with `missingCells`.
+    bool spend(qint64 missingCells)
+    {
+        if (missingCells + 1 > m_left) {
+            return false;
+        }
+        m_left -= missingCells + 1;
+        return true;
+    }
+
+private:
+    qint64 m_left = Limit;
+};
+
+// The readers behind the public ones, sharing one budget over a whole read.
+// False when a frame was refused for lack of budget (the frames before it are kept).
+bool readFrames(Animation* animation, const QJsonArray& frames, const QString& cellsKey,
+                bool readIds, FrameBudget* budget);
+void readBlocks(Project* project, const QJsonObject& json, FrameBudget* budget);
+bool readSpriteBank(Project* project, const QJsonObject& json, const EntryReader& entries,
+                    QString* error, FrameBudget* budget);
+
+} // namespace ProjectFile::Detail

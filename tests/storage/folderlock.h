@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <sys/fsuid.h>
@@ -23,6 +24,10 @@ public:
     FolderLock(const QString& folder, Kind kind)
         : m_folder(folder)
     {
+        // The unprivileged user must reach the folder.
+        const QString parent = QFileInfo(folder).absolutePath();
+        QFile::setPermissions(parent,
+                              QFile::permissions(parent) | QFile::ExeGroup | QFile::ExeOther);
         const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                        QFile::ExeOther;

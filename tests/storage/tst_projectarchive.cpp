@@ -64,10 +64,6 @@ private slots:
     {
         m_dir = new QTemporaryDir;
         QVERIFY(m_dir->isValid());
-        // Reachable by the unprivileged user that FolderLock switches to.
-        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                         QFile::ExeOwner | QFile::ExeGroup |
-                                                         QFile::ExeOther));
     }
     void cleanup()
     {

@@ -77,6 +77,11 @@ Result write(const QString& fileName, const QMap<QString, QByteArray>& entries, 
     // previous one can be moved to its backup name once the new one is complete.
     const bool keepPrevious = backup && exists(fileName);
     const QString target = keepPrevious ? reserveSibling(fileName) : fileName;
+    if (keepPrevious && !target.isEmpty()) {
+        // The new file takes the place of the previous one, so it takes its permissions too
+        // (rather than those of a private temporary file).
+        QFile::setPermissions(target, QFile::permissions(fileName));
+    }
     const auto dropTarget = [&] {
         if (keepPrevious && !target.isEmpty()) {
             QFile::remove(target);

@@ -154,6 +154,29 @@ private slots:
         QCOMPARE(listing(), (QStringList{"p.brimlark", "p.brimlark.bak"}));
     }
 
+    void replacedFileKeepsPermissions_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("no backup") << false;
+        QTest::newRow("backup on") << true;
+    }
+    void replacedFileKeepsPermissions()
+    {
+        QFETCH(bool, backup);
+        const QString file = path("p.brimlark");
+        QCOMPARE(ProjectArchive::write(file, firstEntries, false), Result::Written);
+        const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                          QFile::WriteGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(file, shared));
+        QCOMPARE(ProjectArchive::write(file, secondEntries, backup), Result::Written);
+        // The "user" flags only repeat the owner's or others' for whoever runs the test.
+        const QFile::Permissions user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+        QCOMPARE(QFile::permissions(file) & ~user, shared);
+        if (backup) {
+            QCOMPARE(QFile::permissions(file + ".bak") & ~user, shared);
+        }
+    }
+
     void failingEntryChangesNothing_data()
     {
         QTest::addColumn<bool>("hadFile");

@@ -137,8 +137,8 @@ QByteArray ProjectFile::toJson(Project* project, bool withOpenDocuments)
         {QStringLiteral("name"), project->name()},
         {QStringLiteral("screen_size"), QJsonObject{{widthKey, project->screenSize().width()},
                                                     {heightKey, project->screenSize().height()}}},
-        {QStringLiteral("play_area"), QJsonObject{{QStringLiteral("x"), playArea.x()},
-                                                  {QStringLiteral("y"), playArea.y()},
+        {QStringLiteral("play_area"), QJsonObject{{xKey, playArea.x()},
+                                                  {yKey, playArea.y()},
                                                   {widthKey, playArea.width()},
                                                   {heightKey, playArea.height()}}},
         {QStringLiteral("scratchPalette"), braced(project->scratchPaletteId())},
@@ -175,13 +175,11 @@ bool ProjectFile::read(Project* project, const EntryReader& entries, QString* er
     // A damaged description is refused rather than read as an empty project, which a later save
     // would write over the file.
     if (text.isEmpty() || parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        *error = invalidFile;
-        return false;
+        return fail(error, invalidFile);
     }
     const QJsonObject root = document.object();
     if (intValue(root, QStringLiteral("formatVersion"), 1) > formatVersion) {
-        *error = QStringLiteral("Project file is from a newer version of Brimlark");
-        return false;
+        return fail(error, QStringLiteral("Project file is from a newer version of Brimlark"));
     }
 
     project->setName(stringValue(root, QStringLiteral("name")));
@@ -190,9 +188,14 @@ bool ProjectFile::read(Project* project, const EntryReader& entries, QString* er
     project->setScreenSize(
         QSize(intValue(screen, widthKey, 320), intValue(screen, heightKey, 256)));
     const QJsonObject play = root.value(QStringLiteral("play_area")).toObject();
-    project->setPlayArea(QRect(intValue(play, QStringLiteral("x"), 0),
-                               intValue(play, QStringLiteral("y"), 0),
-                               intValue(play, widthKey, 320), intValue(play, heightKey, 256)));
+    const int playX = intValue(play, xKey, 0);
+    const int playY = intValue(play, yKey, 0);
+    const int playWidth = intValue(play, widthKey, 320);
+    const int playHeight = intValue(play, heightKey, 256);
+    // An area whose edges lie beyond the coordinates reads as the default one.
+    project->setPlayArea(fitsRect(playX, playY, playWidth, playHeight)
+                             ? QRect(playX, playY, playWidth, playHeight)
+                             : QRect(0, 0, 320, 256));
     project->setScratchPaletteId(plainId(root, QStringLiteral("scratchPalette")));
     QStringList openDocuments;
     for (const QJsonValue& document : arrayValue(root, QStringLiteral("opendocuments"))) {

@@ -239,8 +239,7 @@ bool ProjectFile::Detail::readSpriteBank(Project* project, const QJsonObject& js
     const QImage sheet = indexedPicture(entries(spriteEntryName(id)), isSheetSize,
                                         palette ? palette->colorTable() : QList<QRgb>());
     if (sheet.isNull()) {
-        *error = missingSpriteAnim;
-        return false;
+        return fail(error, missingSpriteAnim);
     }
 
     auto* bank = new SpriteBank(depth, project);
@@ -260,8 +259,7 @@ bool ProjectFile::Detail::readSpriteBank(Project* project, const QJsonObject& js
         const QJsonObject animationJson = element.toObject();
         const QSize size = animationSize(animationJson, 1);
         if (!size.isValid()) {
-            *error = missingSpriteAnim;
-            return false;
+            return fail(error, missingSpriteAnim);
         }
         const QPointer<SpriteAnim> animation =
             bank->createAnimationWithId(plainId(animationJson, idKey));
@@ -273,15 +271,13 @@ bool ProjectFile::Detail::readSpriteBank(Project* project, const QJsonObject& js
         animation->clearFrames();
         if (!readFrames(animation, arrayValue(animationJson, framesKey), spriteCellsKey, false,
                         budget)) {
-            *error = missingSpriteAnim;
-            return false;
+            return fail(error, missingSpriteAnim);
         }
     }
 
     bank->setPalette(palette);
     if (!bank->setSheet(sheet)) {
-        *error = missingSpriteAnim;
-        return false;
+        return fail(error, missingSpriteAnim);
     }
     project->addSpriteBank(bank);
     return true;

@@ -94,15 +94,14 @@ bool ProjectFile::readTileSet(Project* project, const QJsonObject& json, const E
     const QString entryName = tileSetEntryName(id);
     const QByteArray strip = entries(entryName);
     if (strip.isEmpty()) {
-        *error = QStringLiteral("Failed to load tile set tileImage \"%1\" from project file")
-                     .arg(entryName);
-        return false;
+        return fail(error,
+                    QStringLiteral("Failed to load tile set tileImage \"%1\" from project file")
+                        .arg(entryName));
     }
     const QString badStrip = QStringLiteral("Error setting tile set anim - %1").arg(name);
     if (count < MinTileCount || count > MaxTileCount ||
         declaredSize(strip) != QSize(Tile::Size, Tile::Size * count)) {
-        *error = badStrip;
-        return false;
+        return fail(error, badStrip);
     }
 
     auto* tileSet = new TileSet(count, project);
@@ -124,8 +123,7 @@ bool ProjectFile::readTileSet(Project* project, const QJsonObject& json, const E
     }
 
     if (!tileSet->fromPng(strip)) {
-        *error = badStrip;
-        return false;
+        return fail(error, badStrip);
     }
     // A missing key reads as a fresh id, which names no palette.
     tileSet->setPalette(project->palette(idFromJson(json.value(paletteKey))));
@@ -159,8 +157,7 @@ bool ProjectFile::readImage(Project* project, const QJsonObject& json, const Ent
         entries(imageEntryName(id)), [size](const QSize& s) { return s == size; },
         palette ? palette->colorTable() : QList<QRgb>());
     if (picture.isNull()) {
-        *error = QStringLiteral("Failed to load tile image %1").arg(name);
-        return false;
+        return fail(error, QStringLiteral("Failed to load tile image %1").arg(name));
     }
 
     auto* image = new Image(Brimlark::ImageMode(mode), project);

@@ -10,6 +10,7 @@
 #include <QSize>
 
 #include <functional>
+#include <limits>
 
 namespace ProjectFile::Detail {
 
@@ -49,6 +50,25 @@ inline QUuid plainId(const QJsonObject& json, const QString& key)
 inline QString braced(const QUuid& id)
 {
     return id.toString(QUuid::WithBraces);
+}
+
+// A reader's failure: the message goes to *error (when given) and the result is false.
+inline bool fail(QString* error, const QString& message)
+{
+    if (error) {
+        *error = message;
+    }
+    return false;
+}
+
+// Whether a rectangle read from a file has edges that fit the coordinates; QRect could not
+// hold one that does not.
+inline bool fitsRect(int x, int y, int width, int height)
+{
+    auto fits = [](qint64 edge) {
+        return edge >= std::numeric_limits<int>::min() && edge <= std::numeric_limits<int>::max();
+    };
+    return fits(qint64(x) + width - 1) && fits(qint64(y) + height - 1);
 }
 
 // The PNG form of a picture; empty when it cannot be encoded.

@@ -11,8 +11,6 @@
 #include "model/tilemap.h"
 #include "model/tileset.h"
 
-#include <limits>
-
 using namespace ProjectFile::Detail;
 
 namespace {
@@ -49,11 +47,6 @@ QSize streamSize(const QByteArray& stream)
     return QSize(width, height);
 }
 
-bool fitsInt(qint64 value)
-{
-    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-}
-
 QJsonObject placementToJson(const AnimationProperties& placement)
 {
     const QRect rect = placement.rect();
@@ -77,7 +70,7 @@ bool readPlacement(const QJsonObject& json, Map::State::Placement* placement)
     const int y = intValue(json, yKey, 0);
     const int width = intValue(json, widthKey, 0);
     const int height = intValue(json, heightKey, 0);
-    if (!fitsInt(qint64(x) + width - 1) || !fitsInt(qint64(y) + height - 1)) {
+    if (!fitsRect(x, y, width, height)) {
         return false;
     }
     placement->id = plainId(json, idKey);
@@ -175,8 +168,7 @@ bool ProjectFile::readMap(Project* project, const QJsonObject& json, const Entry
     const QSize size = streamSize(stream);
     TileMap* tileLayer = size.isValid() ? TileMap::fromBytes(stream, project) : nullptr;
     if (!tileLayer || tileLayer->size() != size) {
-        *error = QStringLiteral("Failed to load tile map anim for map %1").arg(name);
-        return false;
+        return fail(error, QStringLiteral("Failed to load tile map anim for map %1").arg(name));
     }
 
     auto* map = new Map(name, project);

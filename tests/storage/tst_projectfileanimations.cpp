@@ -44,19 +44,6 @@ private slots:
 
 namespace {
 
-const char* const blocksId = "{a1a1a1a1-b2b2-4c3c-8d4d-e5e5e5e5e5e5}";
-const char* const tileSetId = "{6c1c0b59-1e0c-4a55-9b3c-0b1d7f5e1a01}";
-const char* const animationId = "{99999999-8888-4777-8666-555555555555}";
-const char* const frameId = "{12345678-9abc-4def-8123-456789abcdef}";
-const char* const bankId = "{11111111-2222-4333-8444-555555555555}";
-const char* const paletteId = "{3e2d1c0b-5a4f-4e3d-9c2b-1a0f9e8d7c03}";
-const char* const nullId = "{00000000-0000-0000-0000-000000000000}";
-
-QUuid uuid(const char* text)
-{
-    return QUuid::fromString(QLatin1String(text));
-}
-
 QByteArray sheet(int sprites, const QList<QRgb>& colours = distinctColours())
 {
     return pngOf(countingPicture(16, 16 * sprites, colours));

@@ -45,10 +45,6 @@ private slots:
 
 namespace {
 
-const char* const tileSetId = "{6c1c0b59-1e0c-4a55-9b3c-0b1d7f5e1a01}";
-const char* const imageId = "{0a7f5c2e-3d41-4b6a-8e19-2c5d7b9e4f02}";
-const char* const paletteId = "{3e2d1c0b-5a4f-4e3d-9c2b-1a0f9e8d7c03}";
-
 QByteArray strip(int tiles, const QList<QRgb>& colours = QList<QRgb>(256, 0))
 {
     return pngOf(countingPicture(8, 8 * tiles, colours));

@@ -29,28 +29,12 @@ private slots:
 
 namespace {
 
-const char* const mapId = "{8b0e6f1d-2c3a-4d5e-9f60-718293a4b5c6}";
-const char* const tileSetId = "{6c1c0b59-1e0c-4a55-9b3c-0b1d7f5e1a01}";
-const char* const bankId = "{11111111-2222-4333-8444-555555555555}";
-const char* const blockId = "{99999999-8888-4777-8666-555555555555}";
-
 // A 2 x 1 layer: cell (0, 0) tile 5, set, palette offset 3, rotate and mirror; cell (1, 0)
 // tile 300, not set, flip; then the tile set's id.
 const QByteArray twoCells = QByteArray::fromHex("00000001 00000002"
                                                 "00000005 01 00000003 01 00 01"
                                                 "0000012c 00 00000000 00 01 00"
                                                 "6c1c0b59 1e0c 4a55 9b3c 0b1d7f5e1a01");
-
-// The cell stream of an empty layer of the given size, without a tile set.
-QByteArray emptyLayer(int width, int height)
-{
-    QByteArray bytes = QByteArray::fromHex("00000000 00000000");
-    bytes[3] = char(height & 0xFF);
-    bytes[2] = char(height >> 8);
-    bytes[7] = char(width & 0xFF);
-    bytes[6] = char(width >> 8);
-    return bytes + QByteArray(qsizetype(width) * height * 12 + 16, '\0');
-}
 
 FakeArchive archiveWithLayer(const QByteArray& stream)
 {
@@ -92,7 +76,7 @@ void TestProjectFileMaps::mapWritesEveryKey()
     map.setGridVisible(true);
     map.setSpriteLayerVisible(false);
     map.setBackgroundTileIndex(2);
-    map.addAnimation({QUuid::fromString(QLatin1String(blockId)), QRect(1, 0, 2, 2), 5, 6, 1});
+    map.addAnimation({QUuid::fromString(QLatin1String(animationId)), QRect(1, 0, 2, 2), 5, 6, 1});
     map.addSprite(guard(false));
     map.addSprite(Map::PlacedSprite());
 
@@ -167,7 +151,7 @@ void TestProjectFileMaps::mapReadsEveryKey()
 
     const QList<QPointer<AnimationProperties>>& placements = map->animatedBlocks()->list();
     QCOMPARE(placements.size(), 1);
-    QCOMPARE(placements.first()->id(), QUuid::fromString(QLatin1String(blockId)));
+    QCOMPARE(placements.first()->id(), QUuid::fromString(QLatin1String(animationId)));
     QCOMPARE(placements.first()->rect(), QRect(1, 0, 1, 1));
     QCOMPARE(placements.first()->initialDelay(), 5);
     QCOMPARE(placements.first()->repeatDelay(), 6);

@@ -222,6 +222,11 @@ bool ZipFile::close()
     return ok;
 }
 
+void ZipFile::discard()
+{
+    release();
+}
+
 bool ZipFile::finishWriting()
 {
     // zip_close would remove an archive without entries instead of writing it.

@@ -58,6 +58,9 @@ public:
     // that fails leaves the file at the path untouched. An archive without entries is
     // written as a valid empty ZIP file.
     bool close();
+    // Ends the archive without writing anything: an abandoned writer leaves the file at the
+    // path as it was.
+    void discard();
 
 private:
     bool isWriting() const { return m_file != nullptr; }

@@ -1,6 +1,7 @@
 #include "storage/zipfile.h"
 
-#include <QDataStream>
+#include "storage/fakezip.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -46,50 +47,6 @@ const QByteArray madeByZip =
         "0000 0100 0000a481 00000000 666f6c6465722f456e7472792e747874"
         "504b0506 0000 0000 0100 0100 3e000000 40000000 0000");
 const QByteArray madeByZipText = "Brimlark brimlark Brimlark brimlark Brimlark brimlark\n";
-
-// Archives whose headers say what the test needs them to say, in the layout of the
-// fixtures above (all fields little-endian).
-struct FakeEntry
-{
-    QByteArray name;
-    quint16 method = 0; // 0 stored, 8 deflate
-    quint32 crc = 0;
-    quint32 declared = 0; // uncompressed size in the headers
-    QByteArray data;      // the stored or deflated bytes
-};
-
-QByteArray fakeArchive(const QList<FakeEntry>& entries)
-{
-    QByteArray local;
-    QByteArray central;
-    QDataStream l(&local, QIODevice::WriteOnly);
-    QDataStream c(&central, QIODevice::WriteOnly);
-    l.setByteOrder(QDataStream::LittleEndian);
-    c.setByteOrder(QDataStream::LittleEndian);
-    for (const FakeEntry& e : entries) {
-        const quint32 offset = quint32(local.size());
-        l << quint32(0x04034b50) << quint16(20) << quint16(0) << e.method << quint16(0)
-          << quint16(0x21) << e.crc << quint32(e.data.size()) << e.declared
-          << quint16(e.name.size()) << quint16(0);
-        l.writeRawData(e.name.constData(), int(e.name.size()));
-        l.writeRawData(e.data.constData(), int(e.data.size()));
-        c << quint32(0x02014b50) << quint16(20) << quint16(20) << quint16(0) << e.method
-          << quint16(0) << quint16(0x21) << e.crc << quint32(e.data.size()) << e.declared
-          << quint16(e.name.size()) << quint16(0) << quint16(0) << quint16(0) << quint16(0)
-          << quint32(0) << offset;
-        c.writeRawData(e.name.constData(), int(e.name.size()));
-    }
-    QByteArray end;
-    QDataStream d(&end, QIODevice::WriteOnly);
-    d.setByteOrder(QDataStream::LittleEndian);
-    d << quint32(0x06054b50) << quint16(0) << quint16(0) << quint16(entries.size())
-      << quint16(entries.size()) << quint32(central.size()) << quint32(local.size()) << quint16(0);
-    return local + central + end;
-}
-
-// 64 zero bytes deflated (CRC 758d6336), and an empty deflate stream.
-const QByteArray zeros64Deflated = hex("6360a00c0000");
-const QByteArray emptyDeflated = hex("0300");
 
 quint16 u16(const QByteArray& b, qsizetype at)
 {
@@ -554,6 +511,20 @@ private slots:
         QCOMPARE(zip.read("two"), QByteArray("22"));
         QCOMPARE(zip.read("three"), QByteArray("333"));
         QCOMPARE(zip.totalSize(), qint64(6));
+    }
+
+    void discardedWriterLeavesPreviousFile()
+    {
+        const QString file = writeFile("project.brimlark", "previous");
+        ZipFile zip;
+        QVERIFY(zip.create(file));
+        QVERIFY(zip.add("one", "1"));
+        zip.discard();
+        QCOMPARE(fileBytes(file), QByteArray("previous"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"project.brimlark"});
+        QVERIFY(zip.close());
+        QVERIFY(zip.openRead(writeFile("pair.zip", casePair))); // usable again
+        QVERIFY(zip.contains("tiles.bin"));
     }
 
     void addedDataOutlivesCallersCopy()

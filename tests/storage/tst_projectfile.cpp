@@ -45,6 +45,7 @@ private slots:
     void entriesComeInNameOrder();
     void entryNamesUseBracedIds();
     void pictureThatDoesNotEncodeIsReported();
+    void entriesTheReadersRefuseAreReported();
     void entriesNoAssetNamesAreIgnored();
     void archiveReaderTakesOnlyTheExactName();
 };
@@ -483,6 +484,58 @@ void TestProjectFile::pictureThatDoesNotEncodeIsReported()
     unwritable.clear();
     ProjectFile::entries(&project, true, &unwritable);
     QVERIFY(unwritable.isEmpty());
+}
+
+void TestProjectFile::entriesTheReadersRefuseAreReported()
+{
+    // Saving what the readers refuse would give an archive that never loads again: each such
+    // entry is reported, and the read of the set indeed fails at it.
+    auto check = [](Project& project, const QString& name, const QString& message) {
+        QStringList unwritable;
+        const QMap<QString, QByteArray> entries = ProjectFile::entries(&project, true, &unwritable);
+        QCOMPARE(unwritable, QStringList{name});
+        QVERIFY(!entries.value(name).isEmpty());
+        FakeArchive archive;
+        archive.entries = entries;
+        Project read;
+        QString error;
+        QVERIFY(!ProjectFile::read(&read, archive.reader(), &error));
+        QCOMPARE(error, message);
+    };
+
+    {
+        Project project;
+        const QPointer<TileSet> tileSet = project.createTileSet("Huge", QUuid(), 65537);
+        check(project, QString("tileset/%1.png").arg(tileSet->id().toString()),
+              "Error setting tile set anim - Huge");
+    }
+    for (const QSize size : {QSize(10000, 1), QSize(1, 10000), QSize(0, 0)}) {
+        Project project;
+        const QPointer<Map> map = project.createMap("Wide", QUuid(), QSize(2, 2));
+        map->resize(size, Qt::AlignTop | Qt::AlignLeft);
+        QCOMPARE(map->tileLayer()->size(), size);
+        check(project, QString("tilemap/%1").arg(map->id().toString()),
+              "Failed to load tile map anim for map Wide");
+    }
+    {
+        Project project;
+        const QPointer<Image> image = project.createImage(Brimlark::LoRes_128x96, "Odd", QUuid());
+        image->setImage(countingPicture(128, 97));
+        check(project, QString("images/%1.png").arg(image->id().toString()),
+              "Failed to load tile image Odd");
+    }
+
+    // The largest of each still loads.
+    Project project;
+    project.createTileSet("Largest", QUuid(), 65536);
+    project.createMap("Wide", QUuid(), QSize(9999, 1));
+    QStringList unwritable;
+    FakeArchive archive;
+    archive.entries = ProjectFile::entries(&project, true, &unwritable);
+    QVERIFY(unwritable.isEmpty());
+    Project read;
+    QString error;
+    QVERIFY2(ProjectFile::read(&read, archive.reader(), &error), qPrintable(error));
 }
 
 void TestProjectFile::entriesNoAssetNamesAreIgnored()

@@ -45,6 +45,7 @@ private slots:
     void entriesComeInNameOrder();
     void entryNamesUseBracedIds();
     void pictureThatDoesNotEncodeIsReported();
+    void pictureEntriesHoldTheirPictures();
     void entriesTheReadersRefuseAreReported();
     void entriesNoAssetNamesAreIgnored();
     void archiveReaderTakesOnlyTheExactName();
@@ -484,6 +485,41 @@ void TestProjectFile::pictureThatDoesNotEncodeIsReported()
     unwritable.clear();
     ProjectFile::entries(&project, true, &unwritable);
     QVERIFY(unwritable.isEmpty());
+}
+
+void TestProjectFile::pictureEntriesHoldTheirPictures()
+{
+    Project project;
+    const QPointer<Palette> palette = project.createPalette(CreateAction::StandardNext, "P");
+    const QList<QRgb> colours = palette->colorTable();
+
+    // The strip: 8 pixels wide, tile k in rows 8k to 8k + 7, with the palette's colours.
+    const QPointer<TileSet> tileSet = project.createTileSet("T", palette->id(), 2);
+    const QImage strip = countingPicture(8, 16, colours);
+    tileSet->setImage(0, strip.copy(0, 0, 8, 8));
+    tileSet->setImage(1, strip.copy(0, 8, 8, 8));
+    const QPointer<SpriteBank> bank =
+        project.createSpriteBank(Brimlark::EightBit, "S", palette->id());
+    bank->addSprite();
+    bank->setSheet(countingPicture(16, 32, colours));
+    const QPointer<Image> image = project.createImage(Brimlark::LoRes_128x96, "I", palette->id());
+    image->setImage(countingPicture(128, 96, colours));
+    project.setScratchImage(countingPicture(256, 192, colours));
+
+    const QMap<QString, QByteArray> entries = ProjectFile::entries(&project, true);
+    const QList<QPair<QString, QImage>> expected{
+        {QString("tileset/%1.png").arg(tileSet->id().toString()), strip},
+        {QString("sprite/%1.png").arg(bank->id().toString()), countingPicture(16, 32, colours)},
+        {QString("images/%1.png").arg(image->id().toString()), countingPicture(128, 96, colours)},
+        {"scratch.png", countingPicture(256, 192, colours)},
+    };
+    for (const auto& [name, picture] : expected) {
+        const QImage decoded = QImage::fromData(entries.value(name), "png");
+        QCOMPARE(decoded.format(), QImage::Format_Indexed8);
+        QCOMPARE(decoded.size(), picture.size());
+        QCOMPARE(pixelBytes(decoded), pixelBytes(picture));
+        QCOMPARE(decoded.colorTable(), colours);
+    }
 }
 
 void TestProjectFile::entriesTheReadersRefuseAreReported()

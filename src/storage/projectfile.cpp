@@ -267,9 +267,11 @@ QMap<QString, QByteArray> ProjectFile::entries(Project* project, bool withOpenDo
                                                QStringList* unwritable)
 {
     QMap<QString, QByteArray> set;
-    auto put = [&set, unwritable](const QString& name, const QByteArray& bytes) {
+    // `loads`: false for an entry the readers would refuse, which would make the saved archive
+    // unloadable just as an empty one would.
+    auto put = [&set, unwritable](const QString& name, const QByteArray& bytes, bool loads = true) {
         set.insert(name, bytes);
-        if (bytes.isEmpty() && unwritable) {
+        if ((bytes.isEmpty() || !loads) && unwritable) {
             unwritable->append(name);
         }
     };
@@ -277,14 +279,16 @@ QMap<QString, QByteArray> ProjectFile::entries(Project* project, bool withOpenDo
     put(projectJsonName, toJson(project, withOpenDocuments));
     for (const QPointer<TileSet>& tileSet : project->tileSets()) {
         if (tileSet) {
-            put(tileSetEntryName(tileSet->id()), tileSet->toPng(tileSet->palette().data()));
+            put(tileSetEntryName(tileSet->id()), tileSet->toPng(tileSet->palette().data()),
+                tileSet->count() <= MaxTileCount);
         }
     }
     for (const QPointer<Map>& map : project->maps()) {
         if (map) {
             const TileMap* layer = map->tileLayer();
             put(tileMapEntryName(map->id()),
-                layer ? layer->writeRegion(layer->rect()) : QByteArray());
+                layer ? layer->writeRegion(layer->rect()) : QByteArray(),
+                layer && isLayerSize(layer->size()));
         }
     }
     for (const QPointer<SpriteBank>& bank : project->spriteBanks()) {
@@ -294,7 +298,8 @@ QMap<QString, QByteArray> ProjectFile::entries(Project* project, bool withOpenDo
     }
     for (const QPointer<Image>& image : project->images()) {
         if (image) {
-            put(imageEntryName(image->id()), pngBytes(image->image()));
+            put(imageEntryName(image->id()), pngBytes(image->image()),
+                image->image().size() == Image::modeSize(image->mode()));
         }
     }
     // An empty scratch entry loads as the default scratch image, so only a picture that fails

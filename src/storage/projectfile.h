@@ -71,7 +71,7 @@ bool readImage(Project* project, const QJsonObject& json, const EntryReader& ent
                QString* error);
 
 // Maps, block lists, sprite banks and their animations (projectfilemaps.cpp,
-// projectfilesprites.cpp).
+// projectfileanimations.cpp).
 QJsonObject mapToJson(Map* map);
 QJsonObject blocksToJson(MapObjects* blocks);
 QJsonObject tileAnimationToJson(TileAnimation* animation);
@@ -96,7 +96,9 @@ bool read(Project* project, const EntryReader& entries, QString* error);
 
 // Every entry of the archive by name (and so in the order they are stored). An entry whose
 // bytes cannot be made (a picture that does not encode) is left empty and its name is added to
-// *unwritable: such a set must not be saved, since its archive would not load.
+// *unwritable; so is an entry the readers would refuse (a tile set of more than MaxTileCount
+// tiles, a map layer outside the map bounds, an image not of its mode's size). Such a set must
+// not be saved, since its archive would not load.
 QMap<QString, QByteArray> entries(Project* project, bool withOpenDocuments,
                                   QStringList* unwritable = nullptr);
 

@@ -14,6 +14,8 @@
 #include "model/tileanimation.h"
 #include "model/tileset.h"
 
+#include <QSignalBlocker>
+
 using namespace ProjectFile::Detail;
 
 namespace {
@@ -124,6 +126,9 @@ bool ProjectFile::Detail::readFrames(Animation* animation, const QJsonArray& fra
                 ++k;
             }
         }
+        // Nothing shows a frame that is being read; announced, each one would cost the
+        // animation a search of its frame list, and a read of many frames quadratic time.
+        const QSignalBlocker quiet(frame.data());
         frame->setCells(grid);
     }
     return true;

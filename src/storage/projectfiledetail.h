@@ -2,6 +2,7 @@
 
 // Helpers shared by the readers and writers of the project archive; not for use elsewhere.
 
+#include "model/tilemap.h"
 #include "storage/projectfile.h"
 
 #include <QImage>
@@ -69,6 +70,14 @@ inline bool fitsRect(int x, int y, int width, int height)
         return edge >= std::numeric_limits<int>::min() && edge <= std::numeric_limits<int>::max();
     };
     return fits(qint64(x) + width - 1) && fits(qint64(y) + height - 1);
+}
+
+// Whether a map layer of this size can be stored and read back: 1 to MaxMapSide cells a side,
+// and no more cells than a tile map takes from a stream.
+inline bool isLayerSize(const QSize& size)
+{
+    return size.width() >= 1 && size.width() <= MaxMapSide && size.height() >= 1 &&
+           size.height() <= MaxMapSide && qint64(size.width()) * size.height() <= TileMap::MaxCells;
 }
 
 // The PNG form of a picture; empty when it cannot be encoded.

@@ -35,16 +35,15 @@ QSize streamSize(const QByteArray& stream)
         const auto* b = reinterpret_cast<const uchar*>(stream.constData()) + at;
         return qint32(quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3]);
     };
-    const qint32 height = word(0);
-    const qint32 width = word(4);
-    if (width < 1 || width > ProjectFile::MaxMapSide || height < 1 ||
-        height > ProjectFile::MaxMapSide) {
+    const QSize size(word(4), word(0)); // height comes first
+    if (!isLayerSize(size)) {
         return {};
     }
-    if (stream.size() != streamHeader + qint64(width) * height * streamCell + streamTrailer) {
+    if (stream.size() !=
+        streamHeader + qint64(size.width()) * size.height() * streamCell + streamTrailer) {
         return {};
     }
-    return QSize(width, height);
+    return size;
 }
 
 QJsonObject placementToJson(const AnimationProperties& placement)

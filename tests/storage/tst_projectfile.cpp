@@ -45,6 +45,8 @@ private slots:
     void entriesComeInNameOrder();
     void entryNamesUseBracedIds();
     void pictureThatDoesNotEncodeIsReported();
+    void pictureEntriesHoldTheirPictures();
+    void entriesTheReadersRefuseAreReported();
     void entriesNoAssetNamesAreIgnored();
     void archiveReaderTakesOnlyTheExactName();
 };
@@ -483,6 +485,93 @@ void TestProjectFile::pictureThatDoesNotEncodeIsReported()
     unwritable.clear();
     ProjectFile::entries(&project, true, &unwritable);
     QVERIFY(unwritable.isEmpty());
+}
+
+void TestProjectFile::pictureEntriesHoldTheirPictures()
+{
+    Project project;
+    const QPointer<Palette> palette = project.createPalette(CreateAction::StandardNext, "P");
+    const QList<QRgb> colours = palette->colorTable();
+
+    // The strip: 8 pixels wide, tile k in rows 8k to 8k + 7, with the palette's colours.
+    const QPointer<TileSet> tileSet = project.createTileSet("T", palette->id(), 2);
+    const QImage strip = countingPicture(8, 16, colours);
+    tileSet->setImage(0, strip.copy(0, 0, 8, 8));
+    tileSet->setImage(1, strip.copy(0, 8, 8, 8));
+    const QPointer<SpriteBank> bank =
+        project.createSpriteBank(Brimlark::EightBit, "S", palette->id());
+    bank->addSprite();
+    bank->setSheet(countingPicture(16, 32, colours));
+    const QPointer<Image> image = project.createImage(Brimlark::LoRes_128x96, "I", palette->id());
+    image->setImage(countingPicture(128, 96, colours));
+    project.setScratchImage(countingPicture(256, 192, colours));
+
+    const QMap<QString, QByteArray> entries = ProjectFile::entries(&project, true);
+    const QList<QPair<QString, QImage>> expected{
+        {QString("tileset/%1.png").arg(tileSet->id().toString()), strip},
+        {QString("sprite/%1.png").arg(bank->id().toString()), countingPicture(16, 32, colours)},
+        {QString("images/%1.png").arg(image->id().toString()), countingPicture(128, 96, colours)},
+        {"scratch.png", countingPicture(256, 192, colours)},
+    };
+    for (const auto& [name, picture] : expected) {
+        const QImage decoded = QImage::fromData(entries.value(name), "png");
+        QCOMPARE(decoded.format(), QImage::Format_Indexed8);
+        QCOMPARE(decoded.size(), picture.size());
+        QCOMPARE(pixelBytes(decoded), pixelBytes(picture));
+        QCOMPARE(decoded.colorTable(), colours);
+    }
+}
+
+void TestProjectFile::entriesTheReadersRefuseAreReported()
+{
+    // Saving what the readers refuse would give an archive that never loads again: each such
+    // entry is reported, and the read of the set indeed fails at it.
+    auto check = [](Project& project, const QString& name, const QString& message) {
+        QStringList unwritable;
+        const QMap<QString, QByteArray> entries = ProjectFile::entries(&project, true, &unwritable);
+        QCOMPARE(unwritable, QStringList{name});
+        QVERIFY(!entries.value(name).isEmpty());
+        FakeArchive archive;
+        archive.entries = entries;
+        Project read;
+        QString error;
+        QVERIFY(!ProjectFile::read(&read, archive.reader(), &error));
+        QCOMPARE(error, message);
+    };
+
+    {
+        Project project;
+        const QPointer<TileSet> tileSet = project.createTileSet("Huge", QUuid(), 65537);
+        check(project, QString("tileset/%1.png").arg(tileSet->id().toString()),
+              "Error setting tile set anim - Huge");
+    }
+    for (const QSize size : {QSize(10000, 1), QSize(1, 10000), QSize(0, 0)}) {
+        Project project;
+        const QPointer<Map> map = project.createMap("Wide", QUuid(), QSize(2, 2));
+        map->resize(size, Qt::AlignTop | Qt::AlignLeft);
+        QCOMPARE(map->tileLayer()->size(), size);
+        check(project, QString("tilemap/%1").arg(map->id().toString()),
+              "Failed to load tile map anim for map Wide");
+    }
+    {
+        Project project;
+        const QPointer<Image> image = project.createImage(Brimlark::LoRes_128x96, "Odd", QUuid());
+        image->setImage(countingPicture(128, 97));
+        check(project, QString("images/%1.png").arg(image->id().toString()),
+              "Failed to load tile image Odd");
+    }
+
+    // The largest of each still loads.
+    Project project;
+    project.createTileSet("Largest", QUuid(), 65536);
+    project.createMap("Wide", QUuid(), QSize(9999, 1));
+    QStringList unwritable;
+    FakeArchive archive;
+    archive.entries = ProjectFile::entries(&project, true, &unwritable);
+    QVERIFY(unwritable.isEmpty());
+    Project read;
+    QString error;
+    QVERIFY2(ProjectFile::read(&read, archive.reader(), &error), qPrintable(error));
 }
 
 void TestProjectFile::entriesNoAssetNamesAreIgnored()

@@ -10,6 +10,7 @@
 #include "storage/projectfile.h"
 #include "testimages.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTest>
 
@@ -27,6 +28,7 @@ private slots:
     void blockAnimationOutsideBoundsReadsAsDefault();
     void framesFillCellsRowByRow();
     void framesOutOfProportionToTheFileStop();
+    void manyFramesReadInLittleTime();
 
     void spriteBankWritesEveryKey();
     void spriteBankReadsEveryKey();
@@ -248,6 +250,23 @@ void TestProjectFileAnimations::framesOutOfProportionToTheFileStop()
     QString error;
     QVERIFY(!ProjectFile::readSpriteBank(&project, bank, archive.reader(), &error));
     QCOMPARE(error, QString("Project has a missing sprite anim"));
+}
+
+void TestProjectFileAnimations::manyFramesReadInLittleTime()
+{
+    // 100,000 frames are a few hundred kilobytes of text; reading them must not cost a search
+    // of the frame list per frame (which took about a minute).
+    QJsonArray frames;
+    for (int i = 0; i < 100000; ++i) {
+        frames.append(QJsonObject());
+    }
+    const QJsonObject animation{{"frames", frames}};
+    Project project;
+    QElapsedTimer timer;
+    timer.start();
+    ProjectFile::readBlocks(&project, QJsonObject{{"animations", QJsonArray{animation}}});
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(project.blockLists().first()->animations().first()->frameCount(), 100000);
 }
 
 void TestProjectFileAnimations::spriteBankWritesEveryKey()

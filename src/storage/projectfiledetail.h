@@ -96,19 +96,21 @@ QImage indexedPicture(const QByteArray& png, const std::function<bool(const QSiz
 // Frames cost memory out of proportion to their text when they give fewer cells than their
 // animation's size ("{}" stands for a whole grid of zero cells). A read spends from one budget
 // for every frame and every cell the file does not give, so that a small file cannot exhaust
-// memory; files this program writes give every cell.
+// memory; files this program writes give every cell. A frame object weighs about as much as
+// FrameCost cells, so at most Limit / FrameCost frames are read.
 class FrameBudget
 {
 public:
     static constexpr qint64 Limit = qint64(1) << 22;
+    static constexpr qint64 FrameCost = 16;
 
     // False, spending nothing, when the budget cannot pay for a frame with `missingCells`.
     bool spend(qint64 missingCells)
     {
-        if (missingCells + 1 > m_left) {
+        if (missingCells + FrameCost > m_left) {
             return false;
         }
-        m_left -= missingCells + 1;
+        m_left -= missingCells + FrameCost;
         return true;
     }
 

@@ -29,6 +29,7 @@ private slots:
     void framesFillCellsRowByRow();
     void framesOutOfProportionToTheFileStop();
     void manyFramesReadInLittleTime();
+    void framesPastTheBudgetAreDropped();
 
     void spriteBankWritesEveryKey();
     void spriteBankReadsEveryKey();
@@ -267,6 +268,20 @@ void TestProjectFileAnimations::manyFramesReadInLittleTime()
     ProjectFile::readBlocks(&project, QJsonObject{{"animations", QJsonArray{animation}}});
     QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(project.blockLists().first()->animations().first()->frameCount(), 100000);
+}
+
+void TestProjectFileAnimations::framesPastTheBudgetAreDropped()
+{
+    // Each frame object costs memory far beyond its "{}": a read stops at 262,144 of them.
+    const int allowed = (1 << 22) / 16;
+    QJsonArray frames;
+    for (int i = 0; i < allowed + 5; ++i) {
+        frames.append(QJsonObject());
+    }
+    Project project;
+    ProjectFile::readBlocks(
+        &project, QJsonObject{{"animations", QJsonArray{QJsonObject{{"frames", frames}}}}});
+    QCOMPARE(project.blockLists().first()->animations().first()->frameCount(), allowed);
 }
 
 void TestProjectFileAnimations::spriteBankWritesEveryKey()

@@ -36,6 +36,12 @@ QString entryName(const char* pattern, const QUuid& id)
 
 } // namespace
 
+bool ProjectFile::isPictureSize(const QSize& size)
+{
+    return size.width() >= 1 && size.width() <= MaxPictureSide && size.height() >= 1 &&
+           size.height() <= MaxPictureSide;
+}
+
 QString ProjectFile::tileSetEntryName(const QUuid& id)
 {
     return entryName("tileset/%1.png", id);
@@ -239,13 +245,9 @@ bool ProjectFile::read(Project* project, const EntryReader& entries, QString* er
         project->setScratchPaletteId(palettes.first()->id());
     }
     const QPointer<Palette> scratchPalette = project->scratchPalette();
-    const QImage scratch = indexedPicture(
-        entries(scratchImageName),
-        [](const QSize& size) {
-            return size.width() >= 1 && size.width() <= MaxScratchSide && size.height() >= 1 &&
-                   size.height() <= MaxScratchSide;
-        },
-        scratchPalette ? scratchPalette->colorTable() : QList<QRgb>());
+    const QImage scratch =
+        indexedPicture(entries(scratchImageName), isPictureSize,
+                       scratchPalette ? scratchPalette->colorTable() : QList<QRgb>());
     if (!scratch.isNull()) {
         project->setScratchImage(scratch);
     }
@@ -299,7 +301,7 @@ QMap<QString, QByteArray> ProjectFile::entries(Project* project, bool withOpenDo
     for (const QPointer<Image>& image : project->images()) {
         if (image) {
             put(imageEntryName(image->id()), pngBytes(image->image()),
-                image->image().size() == Image::modeSize(image->mode()));
+                isPictureSize(image->image().size()));
         }
     }
     // An empty scratch entry loads as the default scratch image, so only a picture that fails

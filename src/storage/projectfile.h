@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QMap>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -42,7 +43,11 @@ extern const QString scratchImageName; // "scratch.png"
 constexpr int MinTileCount = 1;
 constexpr int MaxTileCount = 65536;
 constexpr int MaxMapSide = 9999;     // cells, the largest map the creation dialog allows
-constexpr int MaxScratchSide = 4096; // pixels
+constexpr int MaxPictureSide = 4096; // pixels, for images and the scratch image
+
+// A bitmap size the readers accept: 1 to MaxPictureSide pixels a side. Images are made at
+// their mode's size, but the image editor may give them another one, which must still load.
+bool isPictureSize(const QSize& size);
 
 // Entry names, %1 being the owner's braced id.
 QString tileSetEntryName(const QUuid& id);

@@ -151,10 +151,11 @@ bool ProjectFile::readImage(Project* project, const QJsonObject& json, const Ent
     const QPointer<Palette> palette =
         project->palette(QUuid::fromString(stringValue(json, paletteKey)));
 
-    // The picture must have its mode's size; an unknown mode has none.
-    const QSize size = Image::modeSize(mode);
+    // An unknown mode has no size, so its image is refused whatever its picture.
+    const bool knownMode = Image::isValidMode(mode);
     const QImage picture = indexedPicture(
-        entries(imageEntryName(id)), [size](const QSize& s) { return s == size; },
+        entries(imageEntryName(id)),
+        [knownMode](const QSize& size) { return knownMode && isPictureSize(size); },
         palette ? palette->colorTable() : QList<QRgb>());
     if (picture.isNull()) {
         return fail(error, QStringLiteral("Failed to load tile image %1").arg(name));

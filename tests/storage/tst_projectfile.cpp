@@ -556,15 +556,16 @@ void TestProjectFile::entriesTheReadersRefuseAreReported()
     {
         Project project;
         const QPointer<Image> image = project.createImage(Brimlark::LoRes_128x96, "Odd", QUuid());
-        image->setImage(countingPicture(128, 97));
+        image->setImage(countingPicture(4097, 1));
         check(project, QString("images/%1.png").arg(image->id().toString()),
               "Failed to load tile image Odd");
     }
 
-    // The largest of each still loads.
+    // The largest of each still loads, and an image of a size other than its mode's.
     Project project;
     project.createTileSet("Largest", QUuid(), 65536);
     project.createMap("Wide", QUuid(), QSize(9999, 1));
+    project.createImage(Brimlark::LoRes_128x96, "Odd", QUuid())->setImage(countingPicture(128, 97));
     QStringList unwritable;
     FakeArchive archive;
     archive.entries = ProjectFile::entries(&project, true, &unwritable);
@@ -572,6 +573,7 @@ void TestProjectFile::entriesTheReadersRefuseAreReported()
     Project read;
     QString error;
     QVERIFY2(ProjectFile::read(&read, archive.reader(), &error), qPrintable(error));
+    QCOMPARE(read.images().first()->image().size(), QSize(128, 97));
 }
 
 void TestProjectFile::entriesNoAssetNamesAreIgnored()

@@ -398,8 +398,8 @@ void TestProjectFileAssets::imageRefusesBadInput_data()
     const QJsonObject json{{"id", imageId}, {"name", "Title"}, {"type", 0}};
     QTest::newRow("entry missing") << json << QByteArray();
     QTest::newRow("not a picture") << json << QByteArray("\x89PNG garbage");
-    QTest::newRow("size of another mode") << json << pngOf(countingPicture(320, 256));
-    QTest::newRow("one pixel short") << json << pngOf(countingPicture(256, 191));
+    QTest::newRow("wider than any picture") << json << pngOf(countingPicture(4097, 1));
+    QTest::newRow("taller than any picture") << json << pngOf(countingPicture(1, 4097));
     QJsonObject unknown = json;
     unknown.insert("type", 4);
     QTest::newRow("unknown mode") << unknown << pngOf(countingPicture(256, 192));

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using TileData = TileMap::TileData;
 
 namespace {
@@ -568,6 +570,73 @@ private slots:
         QVERIFY(copy->isVisible());
     }
 
+    // Flags are bytes read as a data stream reads a bool: any value but 0 is true.
+    void cellStreamFlagsReadAnyNonZeroByteAsTrue()
+    {
+        const QByteArray stream = QByteArray::fromHex("00000001"
+                                                      "00000002"
+                                                      "00000007"
+                                                      "02"
+                                                      "00000005"
+                                                      "ff8001"
+                                                      "fffffff0"
+                                                      "00"
+                                                      "80000000"
+                                                      "000000"
+                                                      "00112233445566778899aabbccddeeff");
+        QObject parent;
+        TileMap* map = TileMap::fromBytes(stream, &parent);
+        QVERIFY(map);
+        QCOMPARE(map->cellAt(QPoint(0, 0)), cell(7, true, 5, true, true, true));
+        QCOMPARE(map->cellAt(QPoint(1, 0)), cell(-16, false, std::numeric_limits<int>::min()));
+        // Written back, the flags are 0 and 1 again.
+        QCOMPARE(map->writeRegion(map->rect()),
+                 QByteArray::fromHex("00000001"
+                                     "00000002"
+                                     "00000007"
+                                     "01"
+                                     "00000005"
+                                     "010101"
+                                     "fffffff0"
+                                     "00"
+                                     "80000000"
+                                     "000000"
+                                     "00000000000000000000000000000000"));
+
+        QScopedPointer<QMimeData> mime(mimeWith(stream));
+        const TileMap::Clip clip = TileMap::fromMimeData(mime.data());
+        QCOMPARE(clip.tileSetId, setId);
+        QCOMPARE(clip.cells, QList<TileData>({cell(7, true, 5, true, true, true),
+                                              cell(-16, false, std::numeric_limits<int>::min())}));
+        TileMap target(2, 1);
+        target.pasteMimeData(QPoint(0, 0), mime.data());
+        QCOMPARE(target.cells(), map->cells());
+    }
+
+    // The clip's cells are all there; the id after them is missing or cut short.
+    void clipWithoutWholeIdHasNullId_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("cut short") << QByteArray::fromHex("00112233445566778899aabbccddee");
+    }
+    void clipWithoutWholeIdHasNullId()
+    {
+        QFETCH(QByteArray, id);
+        const QByteArray stream = QByteArray::fromHex("00000001"
+                                                      "00000001"
+                                                      "00000003"
+                                                      "01"
+                                                      "00000004"
+                                                      "000000") +
+                                  id;
+        QScopedPointer<QMimeData> mime(mimeWith(stream));
+        const TileMap::Clip clip = TileMap::fromMimeData(mime.data());
+        QVERIFY(clip.tileSetId.isNull());
+        QCOMPARE(clip.size, QSize(1, 1));
+        QCOMPARE(clip.cells, QList<TileData>({cell(3, true, 4)}));
+    }
+
     void badStreamsAreRefused_data()
     {
         QTest::addColumn<QByteArray>("data");
@@ -663,6 +732,29 @@ private slots:
         QCOMPARE(map.cellAt(QPoint(0, 0)), cell(12, false, 4));
         // The map image is redrawn: cell (0, 0) is now empty.
         QCOMPARE(map.regionImage(map.rect(), 8, -1).pixelIndex(0, 0), 0);
+    }
+
+    // Clip cell (x, y) holds y * 10 + x + 1; the target starts as zero cells.
+    void pasteTakesTheClipCellsThatLandInside_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("whole") << QPoint(0, 0) << QList<int>({1, 2, 3, 11, 12, 13, 21, 22, 23});
+        QTest::newRow("bottom right") << QPoint(1, 2) << QList<int>({0, 0, 0, 0, 0, 0, 0, 1, 2});
+        QTest::newRow("right, above") << QPoint(2, -1) << QList<int>({0, 0, 11, 0, 0, 21, 0, 0, 0});
+        QTest::newRow("left") << QPoint(-2, 1) << QList<int>({0, 0, 0, 3, 0, 0, 13, 0, 0});
+        QTest::newRow("beyond") << QPoint(3, 0) << QList<int>(9, 0);
+    }
+    void pasteTakesTheClipCellsThatLandInside()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QList<int>, expected);
+        TileMap source(3, 3);
+        number(source);
+        QScopedPointer<QMimeData> mime(source.toMimeData(source.rect()));
+        TileMap map(3, 3);
+        map.pasteMimeData(at, mime.data());
+        QCOMPARE(indices(map), expected);
     }
 
     void nextFormIsTwoBytesPerCell()

@@ -405,6 +405,189 @@ private slots:
         QCOMPARE(map.render(), before);
     }
 
+    // A chain of exchanges, as a long tile move sends them, reaches every way of reading the
+    // cells as if each exchange had been applied on its own.
+    void tileExchangesChainLikeSingleSwaps_data()
+    {
+        QTest::addColumn<QString>("reader");
+        for (const char* reader : {"cellAt", "cells", "cell stream", "Next form", "setCell"}) {
+            QTest::newRow(reader) << QString::fromLatin1(reader);
+        }
+    }
+    void tileExchangesChainLikeSingleSwaps()
+    {
+        QFETCH(QString, reader);
+        TileMap map(5, 1);
+        const QList<int> start{0, 1, 2, 3, 9};
+        for (int x = 0; x < 5; ++x) {
+            map.setCell(QPoint(x, 0), cell(start.at(x)));
+        }
+        QSignalSpy spy(&map, &TileMap::tilesChanged);
+        // Tile 0 moves to 3, then 3 and 2 change places, and two unused tiles do.
+        map.swapTiles(0, 1);
+        map.swapTiles(1, 2);
+        map.swapTiles(2, 3);
+        map.swapTiles(3, 2);
+        map.swapTiles(7, 8);
+        QCOMPARE(spy.count(), 4);
+        const QList<int> expected{2, 0, 1, 3, 9};
+
+        QList<int> seen;
+        if (reader == "cellAt") {
+            for (int x = 0; x < 5; ++x) {
+                seen << map.cellAt(QPoint(x, 0)).index;
+            }
+        } else if (reader == "cells") {
+            seen = indices(map);
+        } else if (reader == "cell stream") {
+            // Five records: index, set, offset 0, no flags.
+            QCOMPARE(map.writeRegion(map.rect()).mid(8, 60), QByteArray::fromHex("00000002"
+                                                                                 "01"
+                                                                                 "00000000"
+                                                                                 "000000"
+                                                                                 "00000000"
+                                                                                 "01"
+                                                                                 "00000000"
+                                                                                 "000000"
+                                                                                 "00000001"
+                                                                                 "01"
+                                                                                 "00000000"
+                                                                                 "000000"
+                                                                                 "00000003"
+                                                                                 "01"
+                                                                                 "00000000"
+                                                                                 "000000"
+                                                                                 "00000009"
+                                                                                 "01"
+                                                                                 "00000000"
+                                                                                 "000000"));
+            seen = expected;
+        } else if (reader == "Next form") {
+            QCOMPARE(map.toBytes(), QByteArray::fromHex("0200000001000300"
+                                                        "0900"));
+            seen = expected;
+        } else {
+            QVERIFY(!map.setCell(QPoint(0, 0), cell(2)));
+            QVERIFY(map.setCell(QPoint(1, 0), cell(2)));
+            map.swapTiles(0, 2);
+            QCOMPARE(spy.count(), 5);
+            QCOMPARE(indices(map), QList<int>({0, 0, 1, 3, 9}));
+            seen = expected;
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    void exchangedTilesAreDrawnUnderTheirNewIndex()
+    {
+        Fixture f;
+        TileMap map(4, 1);
+        map.setTileSet(&f.tiles);
+        for (int x = 0; x < 4; ++x) {
+            map.setCell(QPoint(x, 0), cell(x));
+        }
+        QCOMPARE(map.regionImage(map.rect(), 8, -1).pixelIndex(8, 0), 0x02);
+        map.swapTiles(1, 3);
+        map.swapTiles(3, 0);
+        const QImage image = map.regionImage(map.rect(), 8, -1);
+        // Cells 0 1 2 3 now show tiles 3 0 2 1, drawn as pixel index + 1.
+        QCOMPARE(image.pixelIndex(0, 0), 0x04);
+        QCOMPARE(image.pixelIndex(8, 0), 0x01);
+        QCOMPARE(image.pixelIndex(16, 0), 0x03);
+        QCOMPARE(image.pixelIndex(24, 0), 0x02);
+    }
+
+    // The map first learns that no cell uses `first`; then an edit brings it in, and the next
+    // exchange must find it.
+    void tileExchangeFindsIndicesThatEditsBroughtIn_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("setCell") << "setCell" << 7 << QList<int>({5, 8});
+        QTest::newRow("fillRect") << "fillRect" << 7 << QList<int>({8, 8});
+        QTest::newRow("setState") << "setState" << 7 << QList<int>({8, 5});
+        QTest::newRow("paste") << "paste" << 7 << QList<int>({8, 5});
+        QTest::newRow("shiftTiles") << "shiftTiles" << 7 << QList<int>({8, 8});
+        QTest::newRow("addColumn") << "addColumn" << 0 << QList<int>({5, 5, 8});
+        QTest::newRow("addRow") << "addRow" << 0 << QList<int>({8, 8, 5, 5});
+        QTest::newRow("resize") << "resize" << 0 << QList<int>({5, 5, 8});
+    }
+    void tileExchangeFindsIndicesThatEditsBroughtIn()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, first);
+        QFETCH(QList<int>, expected);
+        TileMap map(2, 1);
+        map.fillRect(map.rect(), 5, false, false, false, true);
+        QSignalSpy spy(&map, &TileMap::tilesChanged);
+        map.swapTiles(first, 8);
+        QCOMPARE(spy.count(), 0);
+
+        if (edit == "setCell") {
+            map.setCell(QPoint(1, 0), cell(7));
+        } else if (edit == "fillRect") {
+            map.fillRect(map.rect(), 7, false, false, false, true);
+        } else if (edit == "setState") {
+            map.setState({{cell(7), cell(5)}});
+        } else if (edit == "paste") {
+            TileMap clip(1, 1);
+            clip.setCell(QPoint(0, 0), cell(7));
+            QScopedPointer<QMimeData> mime(clip.toMimeData(clip.rect()));
+            map.pasteMimeData(QPoint(0, 0), mime.data());
+        } else if (edit == "shiftTiles") {
+            map.shiftTiles(5, 2);
+        } else if (edit == "addColumn") {
+            map.addColumn(Brimlark::End);
+        } else if (edit == "addRow") {
+            map.addRow(Brimlark::Begin);
+        } else {
+            map.resize(QSize(3, 1), Qt::AlignLeft);
+        }
+        const int changes = spy.count();
+        map.swapTiles(first, 8);
+        QCOMPARE(spy.count(), changes + 1);
+        QCOMPARE(indices(map), expected);
+    }
+
+    void tileExchangeIgnoresIndicesThatEditsTookOut()
+    {
+        TileMap map(2, 2);
+        map.setCell(QPoint(1, 0), cell(7));
+        map.setCell(QPoint(0, 1), cell(9));
+        QSignalSpy spy(&map, &TileMap::tilesChanged);
+        map.swapTiles(7, 8);
+        QCOMPARE(spy.count(), 1);
+        map.removeColumn(Brimlark::End);
+        map.swapTiles(8, 3);
+        QCOMPARE(spy.count(), 1);
+        map.removeRow(Brimlark::End);
+        map.swapTiles(9, 3);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(indices(map), QList<int>({0}));
+    }
+
+    // Rows handed out before or between exchanges keep what they held.
+    void cellsTakenAroundExchangesStayAsTaken()
+    {
+        TileMap map(2, 1);
+        map.setCell(QPoint(0, 0), cell(1));
+        map.setCell(QPoint(1, 0), cell(2));
+        const TileMap::Rows before = map.cells();
+        map.swapTiles(1, 2);
+        const TileMap::Rows between = map.cells();
+        map.swapTiles(2, 3);
+        QCOMPARE(before, TileMap::Rows({{cell(1), cell(2)}}));
+        QCOMPARE(between, TileMap::Rows({{cell(2), cell(1)}}));
+        QCOMPARE(indices(map), QList<int>({3, 1}));
+
+        // New cells replace the old ones whole; exchanges made before do not reach them.
+        map.swapTiles(1, 4);
+        map.setState(before);
+        QCOMPARE(map.cells(), before);
+        map.swapTiles(4, 5);
+        QCOMPARE(map.cells(), before);
+    }
+
     void updateOffsetsTakesTileDefaults()
     {
         Fixture f;

@@ -165,6 +165,30 @@ private slots:
         QCOMPARE(map.regionImage(map.rect(), 8, -1).pixelIndex(17, 3), 0);
     }
 
+    // Whether the picture exists when the cells are written or is drawn afterwards, it shows
+    // the same.
+    void pictureAfterEditsIsTheSameWhenFirstDrawnLater()
+    {
+        Fixture f;
+        TileMap drawnFirst(3, 2);
+        TileMap drawnLater(3, 2);
+        for (TileMap* map : {&drawnFirst, &drawnLater}) {
+            map->setTileSet(&f.tiles);
+        }
+        drawnFirst.regionImage(drawnFirst.rect(), 8, -1);
+        for (TileMap* map : {&drawnFirst, &drawnLater}) {
+            map->setCell(QPoint(0, 0), cell(2, true, 4));
+            map->setCell(QPoint(2, 1), cell(1, true, 0, true, false, true));
+            map->setCell(QPoint(1, 0), cell(3, false));
+            map->fillRect(QRect(0, 1, 2, 1), 3, false, true, false, true);
+        }
+        const QImage later = drawnLater.regionImage(drawnLater.rect(), 8, -1);
+        QCOMPARE(later, drawnFirst.regionImage(drawnFirst.rect(), 8, -1));
+        QCOMPARE(later.pixelIndex(2, 2), 0x43);
+        QCOMPARE(later.pixelIndex(8, 0), 0);
+        QCOMPARE(later.colorTable().size(), 256);
+    }
+
     void renderDrawsSetCellsWithPalette()
     {
         Fixture f;

@@ -3,6 +3,7 @@
 #include "model/tileset.h"
 
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -588,6 +589,71 @@ private slots:
         map.swapTiles(9, 3);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(indices(map), QList<int>({0}));
+    }
+
+    // A long mix of edits, exchanges and reads, checked against plain rows edited one cell at
+    // a time: the map's pending exchanges and index counts must never show.
+    void editsAndExchangesMatchPlainRows()
+    {
+        QRandomGenerator random(2024);
+        TileMap map(6, 5);
+        TileMap::Rows plain = map.cells();
+        QSignalSpy spy(&map, &TileMap::tilesChanged);
+        int announced = 0;
+        auto each = [&plain](auto change) {
+            for (TileMap::Row& row : plain) {
+                for (TileData& c : row) {
+                    change(c);
+                }
+            }
+        };
+        for (int step = 0; step < 4000; ++step) {
+            const int a = int(random.bounded(8));
+            const int b = int(random.bounded(8));
+            const QPoint pos(int(random.bounded(6)), int(random.bounded(5)));
+            switch (random.bounded(6)) {
+            case 0:
+            case 1: {
+                bool changed = false;
+                each([&](TileData& c) {
+                    if (a != b && (c.index == a || c.index == b)) {
+                        c.index = c.index == a ? b : a;
+                        changed = true;
+                    }
+                });
+                announced += changed ? 1 : 0;
+                map.swapTiles(a, b);
+                break;
+            }
+            case 2:
+                plain[pos.y()][pos.x()] = cell(a, b % 2 == 0, b);
+                map.setCell(pos, cell(a, b % 2 == 0, b));
+                break;
+            case 3:
+                // Deleting tile a, or inserting one there.
+                each([&](TileData& c) {
+                    if (b % 2 == 0) {
+                        c.index = c.index == a ? 0 : c.index > a ? c.index - 1 : c.index;
+                    } else if (c.index >= a) {
+                        ++c.index;
+                    }
+                });
+                map.shiftTiles(a, b % 2 == 0 ? -1 : 1);
+                break;
+            case 4:
+                QCOMPARE(map.cellAt(pos), plain.at(pos.y()).at(pos.x()));
+                break;
+            default:
+                if (b == 0) {
+                    map.setState(plain);
+                    ++announced;
+                } else {
+                    QCOMPARE(map.cells(), plain);
+                }
+            }
+            QCOMPARE(spy.count(), announced);
+        }
+        QCOMPARE(map.cells(), plain);
     }
 
     // Rows handed out before or between exchanges keep what they held.

@@ -2,9 +2,11 @@
 #include "model/tilemap.h"
 #include "model/tileset.h"
 
+#include <QMimeData>
 #include <QTest>
 
-// Rendering and patching a 256 x 256 map that uses 64 tile, offset and orientation mixes.
+// Rendering, patching and the byte forms of a 256 x 256 map that uses 64 tile, offset and
+// orientation mixes.
 class BenchTileMap : public QObject
 {
     Q_OBJECT
@@ -85,6 +87,56 @@ private slots:
             QVERIFY(m_map.setCell(pos, next(m_map.cellAt(pos))));
             ++n;
         }
+    }
+
+    // The project reader's part of loading a map.
+    void readCellStream()
+    {
+        const QByteArray stream = m_map.writeRegion(m_map.rect());
+        QBENCHMARK
+        {
+            delete TileMap::fromBytes(stream, nullptr);
+        }
+    }
+
+    void writeCellStream()
+    {
+        QByteArray stream;
+        QBENCHMARK
+        {
+            stream = m_map.writeRegion(m_map.rect());
+        }
+        QCOMPARE(stream.size(), 8 + side * side * 12 + 16);
+    }
+
+    void pasteCellStream()
+    {
+        QMimeData mime;
+        mime.setData(TileMap::MimeType, m_map.writeRegion(QRect(0, 0, side, side)));
+        QBENCHMARK
+        {
+            m_map.pasteMimeData(QPoint(0, 0), &mime);
+        }
+    }
+
+    void readClip()
+    {
+        QMimeData mime;
+        mime.setData(TileMap::MimeType, m_map.writeRegion(QRect(0, 0, side, side)));
+        QBENCHMARK
+        {
+            QCOMPARE(TileMap::fromMimeData(&mime).cells.size(), side * side);
+        }
+    }
+
+    void writeNextForm()
+    {
+        QByteArray bytes;
+        QBENCHMARK
+        {
+            bytes = m_map.toBytes();
+        }
+        QCOMPARE(bytes.size(), side * side * 2);
     }
 };
 

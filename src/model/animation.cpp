@@ -90,11 +90,23 @@ template <typename Rewrite> void Animation::rewriteIndices(Rewrite rewrite)
         if (!frame) {
             continue;
         }
-        AnimationFrame::Grid grid = frame->cells();
-        for (QList<AnimationFrame::Cell>& row : grid) {
-            for (AnimationFrame::Cell& cell : row) {
-                cell.index = rewrite(cell.index);
+        // A frame whose cells keep their indices is left alone: a tile move calls this once
+        // per step, mostly for indices the frame does not use.
+        const AnimationFrame::Grid cells = frame->cells();
+        AnimationFrame::Grid grid = cells;
+        bool changed = false;
+        for (qsizetype r = 0; r < cells.size(); ++r) {
+            const QList<AnimationFrame::Cell>& row = cells.at(r);
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                const int index = rewrite(row.at(c).index);
+                if (index != row.at(c).index) {
+                    grid[r][c].index = index;
+                    changed = true;
+                }
             }
+        }
+        if (!changed) {
+            continue;
         }
         const QSignalBlocker blocker(frame.data());
         frame->setCells(grid);

@@ -50,11 +50,19 @@ QImage normalised(const QImage& image, const QList<QRgb>& colorTable)
     return tile;
 }
 
+// One blank picture that new tiles share until each is first drawn on (QImage copies on
+// write): a tile set of 512 tiles is built on every load and then given its pictures.
+const QImage& sharedBlankTile()
+{
+    static const QImage blank = blankTile(QList<QRgb>(tableSize, qRgb(0, 0, 0)));
+    return blank;
+}
+
 } // namespace
 
 Tile::Tile(int offset, QObject* parent)
     : QObject(parent)
-    , m_image(blankTile(QList<QRgb>(tableSize, qRgb(0, 0, 0))))
+    , m_image(sharedBlankTile())
     , m_offset(offset)
 {}
 

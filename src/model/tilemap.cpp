@@ -21,24 +21,73 @@ TileMap::TileMap(int width, int height, QObject* parent)
     : QObject(parent)
     , m_width(qMax(0, width))
     , m_height(qMax(0, height))
-    , m_rows(m_height, zeroRow(m_width))
+    , m_grid(m_height, zeroRow(m_width))
 {}
+
+const TileMap::Rows& TileMap::rows() const
+{
+    applyExchanges();
+    return m_grid;
+}
+
+TileMap::Rows& TileMap::editRows()
+{
+    applyExchanges();
+    m_usesValid = false;
+    return m_grid;
+}
+
+void TileMap::applyExchanges() const
+{
+    if (m_exchanged.isEmpty()) {
+        return;
+    }
+    for (qsizetype y = 0; y < m_grid.size(); ++y) {
+        const Row& row = m_grid.at(y);
+        for (qsizetype x = 0; x < row.size(); ++x) {
+            const auto it = m_exchanged.constFind(row.at(x).index);
+            if (it != m_exchanged.constEnd()) {
+                // Detaches only the rows that change.
+                m_grid[y][x].index = it.value();
+            }
+        }
+    }
+    m_exchanged.clear();
+    m_exchangedFrom.clear();
+}
+
+void TileMap::countUses()
+{
+    m_uses.clear();
+    for (const Row& row : rows()) {
+        for (const TileData& cell : row) {
+            ++m_uses[cell.index];
+        }
+    }
+    m_usesValid = true;
+}
 
 TileMap::TileData TileMap::cellAt(QPoint pos) const
 {
     if (!rect().contains(pos)) {
         return {};
     }
-    return m_rows.at(pos.y()).at(pos.x());
+    return rows().at(pos.y()).at(pos.x());
 }
 
 bool TileMap::setCell(QPoint pos, const TileData& cell)
 {
-    if (!rect().contains(pos) || m_rows.at(pos.y()).at(pos.x()) == cell) {
+    if (!rect().contains(pos) || rows().at(pos.y()).at(pos.x()) == cell) {
         return false;
     }
-    m_rows[pos.y()][pos.x()] = cell;
+    editRows()[pos.y()][pos.x()] = cell;
     if (m_image.isNull()) {
+        // With tiles and colours the missing picture is drawn whole, this cell included, when
+        // it is next asked for: drawing it now would make the first edit of every map pay for
+        // a picture nobody may look at, as loading does when it stamps the placed blocks.
+        if (m_tileSet && m_tileSet->palette()) {
+            return true;
+        }
         render();
     }
     // Also after a rebuild: a picture rendered without a palette leaves every block blank.
@@ -52,7 +101,7 @@ void TileMap::drawCell(int x, int y)
     if (m_image.isNull()) {
         return;
     }
-    const TileData& cell = m_rows.at(y).at(x);
+    const TileData& cell = rows().at(y).at(x);
     const int stride = int(m_image.bytesPerLine());
     uchar* out = m_image.bits() + qsizetype(y) * cellPixels * stride + x * cellPixels;
     QImage tile;
@@ -85,7 +134,7 @@ void TileMap::fillRect(QRect rect, int index, bool rotate, bool flip, bool mirro
 
 void TileMap::addColumn(Brimlark::Position side)
 {
-    for (Row& row : m_rows) {
+    for (Row& row : editRows()) {
         if (side == Brimlark::Begin) {
             row.prepend(TileData());
         } else {
@@ -99,9 +148,9 @@ void TileMap::addColumn(Brimlark::Position side)
 void TileMap::addRow(Brimlark::Position side)
 {
     if (side == Brimlark::Begin) {
-        m_rows.prepend(zeroRow(m_width));
+        editRows().prepend(zeroRow(m_width));
     } else {
-        m_rows.append(zeroRow(m_width));
+        editRows().append(zeroRow(m_width));
     }
     ++m_height;
     dropImage();
@@ -112,7 +161,7 @@ void TileMap::removeColumn(Brimlark::Position side)
     if (m_width < 1) {
         return;
     }
-    for (Row& row : m_rows) {
+    for (Row& row : editRows()) {
         if (side == Brimlark::Begin) {
             row.removeFirst();
         } else {
@@ -129,9 +178,9 @@ void TileMap::removeRow(Brimlark::Position side)
         return;
     }
     if (side == Brimlark::Begin) {
-        m_rows.removeFirst();
+        editRows().removeFirst();
     } else {
-        m_rows.removeLast();
+        editRows().removeLast();
     }
     --m_height;
     dropImage();
@@ -161,13 +210,13 @@ QPoint TileMap::resize(QSize newSize, Qt::Alignment anchor)
 
     Rows rows(newHeight, zeroRow(newWidth));
     for (int y = 0; y < v.length; ++y) {
-        const Row& from = m_rows.at(v.source + y);
+        const Row& from = this->rows().at(v.source + y);
         Row& to = rows[v.target + y];
         for (int x = 0; x < h.length; ++x) {
             to[h.target + x] = from.at(h.source + x);
         }
     }
-    m_rows = rows;
+    editRows() = rows;
     m_width = newWidth;
     m_height = newHeight;
     dropImage();
@@ -176,13 +225,17 @@ QPoint TileMap::resize(QSize newSize, Qt::Alignment anchor)
 
 void TileMap::setState(const Rows& rows)
 {
-    m_rows = rows;
-    m_height = int(m_rows.size());
-    m_width = m_rows.isEmpty() ? 0 : int(m_rows.first().size());
+    // Every cell is replaced: exchanges still pending belong to the old ones.
+    m_exchanged.clear();
+    m_exchangedFrom.clear();
+    m_usesValid = false;
+    m_grid = rows;
+    m_height = int(m_grid.size());
+    m_width = m_grid.isEmpty() ? 0 : int(m_grid.first().size());
     // Keep every row exactly as wide as the first.
-    for (qsizetype y = 0; y < m_rows.size(); ++y) {
-        if (m_rows.at(y).size() != m_width) {
-            m_rows[y].resize(m_width);
+    for (qsizetype y = 0; y < m_grid.size(); ++y) {
+        if (m_grid.at(y).size() != m_width) {
+            m_grid[y].resize(m_width);
         }
     }
     dropImage();
@@ -192,13 +245,14 @@ void TileMap::setState(const Rows& rows)
 template <typename Change> bool TileMap::changeCells(Change change)
 {
     bool changed = false;
-    for (qsizetype y = 0; y < m_rows.size(); ++y) {
-        const Row& row = m_rows.at(y);
+    Rows& grid = editRows();
+    for (qsizetype y = 0; y < grid.size(); ++y) {
+        const Row& row = grid.at(y);
         for (qsizetype x = 0; x < row.size(); ++x) {
             TileData cell = row.at(x);
             change(cell);
             if (cell != row.at(x)) {
-                m_rows[y][x] = cell;
+                grid[y][x] = cell;
                 changed = true;
             }
         }
@@ -233,18 +287,43 @@ void TileMap::swapTiles(int first, int second)
     if (first == second) {
         return;
     }
-    const bool changed = changeCells([first, second](TileData& cell) {
-        if (cell.index == first) {
-            cell.index = second;
-        } else if (cell.index == second) {
-            cell.index = first;
-        }
-    });
-    if (changed) {
-        m_cache.swapTiles(first, second);
-        dropImage();
-        emit tilesChanged();
+    if (!m_usesValid) {
+        countUses();
     }
+    const int firstUses = m_uses.value(first);
+    const int secondUses = m_uses.value(second);
+    if (firstUses == 0 && secondUses == 0) {
+        return;
+    }
+    const auto setUses = [this](int index, int uses) {
+        if (uses == 0) {
+            m_uses.remove(index);
+        } else {
+            m_uses.insert(index, uses);
+        }
+    };
+    setUses(first, secondUses);
+    setUses(second, firstUses);
+
+    // The cells now showing first show second and the other way round, whatever index they
+    // store.
+    const int storedFirst = m_exchangedFrom.value(first, first);
+    const int storedSecond = m_exchangedFrom.value(second, second);
+    const auto link = [this](int stored, int shown) {
+        if (stored == shown) {
+            m_exchanged.remove(stored);
+            m_exchangedFrom.remove(shown);
+        } else {
+            m_exchanged.insert(stored, shown);
+            m_exchangedFrom.insert(shown, stored);
+        }
+    };
+    link(storedFirst, second);
+    link(storedSecond, first);
+
+    m_cache.swapTiles(first, second);
+    dropImage();
+    emit tilesChanged();
 }
 
 void TileMap::updateOffsets()
@@ -294,7 +373,7 @@ QImage TileMap::render()
     const int stride = int(image.bytesPerLine());
     uchar* bits = image.bits();
     for (int y = 0; y < m_height; ++y) {
-        const Row& row = m_rows.at(y);
+        const Row& row = rows().at(y);
         uchar* out = bits + qsizetype(y) * cellPixels * stride;
         for (int x = 0; x < m_width; ++x, out += cellPixels) {
             const TileData& cell = row.at(x);
@@ -313,6 +392,8 @@ QImage TileMap::render()
             }
         }
     }
+    // The drawn tiles serve this render only; kept, every tile exchange would walk them all.
+    m_cache.setTileSet(m_tileSet);
     m_image = image;
     return image;
 }

@@ -3,6 +3,7 @@
 #include "model/brimlark.h"
 #include "model/tileimagecache.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMetaType>
@@ -64,7 +65,7 @@ public:
     QUuid id() const { return m_id; }
     QRect rect() const { return QRect(0, 0, m_width, m_height); }
     QSize size() const { return QSize(m_width, m_height); }
-    Rows cells() const { return m_rows; }
+    Rows cells() const { return rows(); }
     TileData cellAt(QPoint pos) const;
     // False when the position is outside or the cell is unchanged.
     bool setCell(QPoint pos, const TileData& cell);
@@ -109,6 +110,12 @@ signals:
     void tilesChanged();
 
 private:
+    // The cells, with every pending tile exchange written in: read through rows(), change
+    // through editRows().
+    const Rows& rows() const;
+    Rows& editRows();
+    void applyExchanges() const;
+    void countUses();
     void dropImage() { m_image = QImage(); }
     // Writes one cell's 8x8 block into the map image.
     void drawCell(int x, int y);
@@ -118,7 +125,17 @@ private:
     QUuid m_id = QUuid::createUuid();
     int m_width = 0;
     int m_height = 0;
-    Rows m_rows;
+    // The stored cells; tile exchanges may still be pending for them.
+    mutable Rows m_grid;
+    // Tile exchanges not yet written into the cells, for the indices they change: stored index
+    // to the index it now stands for, and back. A long tile move is hundreds of neighbour
+    // exchanges; the cells take them all in one pass on their next access.
+    mutable QHash<int, int> m_exchanged;
+    mutable QHash<int, int> m_exchangedFrom;
+    // How many cells use each index, while m_usesValid: an exchange of two unused indices
+    // changes nothing and costs nothing.
+    QHash<int, int> m_uses;
+    bool m_usesValid = false;
     QPointer<TileSet> m_tileSet;
     QImage m_image;
     TileImageCache m_cache;

@@ -178,9 +178,12 @@ bool TileSet::fromPng(const QByteArray& data)
     while (table.size() < 256) {
         table.append(qRgb(0, 0, 0));
     }
+    // Each tile copies one picture that already holds the table, instead of setting (and
+    // scanning) the same 256 entries once per tile.
+    QImage blank(8, 8, QImage::Format_Indexed8);
+    blank.setColorTable(table);
     for (int k = 0; k < m_tiles.size(); ++k) {
-        QImage image(8, 8, QImage::Format_Indexed8);
-        image.setColorTable(table);
+        QImage image = blank.copy();
         for (int y = 0; y < 8; ++y) {
             memcpy(image.scanLine(y), strip.constScanLine(8 * k + y), 8);
         }

@@ -422,6 +422,24 @@ private slots:
         QCOMPARE(changed.count(), 0);
     }
 
+    // Frames that use neither index keep their cells; the others change only those cells.
+    void swapTilesTouchesOnlyFramesThatUseThem()
+    {
+        PlainAnimation anim;
+        setRow(anim, {2, 0, 6});
+        anim.addFrame()->setIndex(0, 1, 9);
+        anim.addFrame()->setIndex(0, 0, 6);
+        const AnimationFrame::Grid untouched = anim.frame(1)->cells();
+        QSignalSpy changed(&anim, &Animation::frameChanged);
+        QSignalSpy content(&anim, &Animation::contentChanged);
+        anim.swapTiles(6, 2);
+        QCOMPARE(indices(anim.frame(0)), (QList<int>{6, 0, 2}));
+        QCOMPARE(anim.frame(1)->cells(), untouched);
+        QCOMPARE(indices(anim.frame(2)), (QList<int>{2, 0, 0}));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(content.count(), 0);
+    }
+
     void stateRoundTripKeepsIdsAndGrids()
     {
         PlainAnimation anim;

@@ -61,6 +61,26 @@ private slots:
         QCOMPARE(tile.parent(), nullptr);
     }
 
+    // New tiles may share their blank picture; a change to one reaches no other tile.
+    void newTilesChangeApart()
+    {
+        Tile drawn;
+        Tile coloured;
+        Tile replaced;
+        drawn.sourceImage()->setPixel(2, 3, 5);
+        coloured.setColor(4, QColor(255, 0, 0));
+        replaced.setImage(QImage(8, 8, QImage::Format_RGB32));
+        Tile later;
+        for (Tile* blank : {&coloured, &replaced, &later}) {
+            QCOMPARE(pixelBytes(*blank->sourceImage()), QByteArray(64, '\0'));
+        }
+        for (Tile* black : {&drawn, &replaced, &later}) {
+            QCOMPARE(black->sourceImage()->color(4), qRgb(0, 0, 0));
+        }
+        QCOMPARE(drawn.sourceImage()->pixelIndex(2, 3), 5);
+        QCOMPARE(coloured.sourceImage()->color(4), qRgb(255, 0, 0));
+    }
+
     void attributeFlagsHaveListingValues()
     {
         QCOMPARE(int(Tile::TA_TOPSOLID | Tile::TA_LEFTSOLID | Tile::TA_RIGHTSOLID |

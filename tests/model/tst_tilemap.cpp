@@ -3,8 +3,11 @@
 #include "model/tileset.h"
 
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <limits>
 
 using TileData = TileMap::TileData;
 
@@ -161,6 +164,30 @@ private slots:
 
         QVERIFY(map.setCell(QPoint(2, 0), cell(0, false)));
         QCOMPARE(map.regionImage(map.rect(), 8, -1).pixelIndex(17, 3), 0);
+    }
+
+    // Whether the picture exists when the cells are written or is drawn afterwards, it shows
+    // the same.
+    void pictureAfterEditsIsTheSameWhenFirstDrawnLater()
+    {
+        Fixture f;
+        TileMap drawnFirst(3, 2);
+        TileMap drawnLater(3, 2);
+        for (TileMap* map : {&drawnFirst, &drawnLater}) {
+            map->setTileSet(&f.tiles);
+        }
+        drawnFirst.regionImage(drawnFirst.rect(), 8, -1);
+        for (TileMap* map : {&drawnFirst, &drawnLater}) {
+            map->setCell(QPoint(0, 0), cell(2, true, 4));
+            map->setCell(QPoint(2, 1), cell(1, true, 0, true, false, true));
+            map->setCell(QPoint(1, 0), cell(3, false));
+            map->fillRect(QRect(0, 1, 2, 1), 3, false, true, false, true);
+        }
+        const QImage later = drawnLater.regionImage(drawnLater.rect(), 8, -1);
+        QCOMPARE(later, drawnFirst.regionImage(drawnFirst.rect(), 8, -1));
+        QCOMPARE(later.pixelIndex(2, 2), 0x43);
+        QCOMPARE(later.pixelIndex(8, 0), 0);
+        QCOMPARE(later.colorTable().size(), 256);
     }
 
     void renderDrawsSetCellsWithPalette()
@@ -403,6 +430,254 @@ private slots:
         QCOMPARE(map.render(), before);
     }
 
+    // A chain of exchanges, as a long tile move sends them, reaches every way of reading the
+    // cells as if each exchange had been applied on its own.
+    void tileExchangesChainLikeSingleSwaps_data()
+    {
+        QTest::addColumn<QString>("reader");
+        for (const char* reader : {"cellAt", "cells", "cell stream", "Next form", "setCell"}) {
+            QTest::newRow(reader) << QString::fromLatin1(reader);
+        }
+    }
+    void tileExchangesChainLikeSingleSwaps()
+    {
+        QFETCH(QString, reader);
+        TileMap map(5, 1);
+        const QList<int> start{0, 1, 2, 3, 9};
+        for (int x = 0; x < 5; ++x) {
+            map.setCell(QPoint(x, 0), cell(start.at(x)));
+        }
+        QSignalSpy spy(&map, &TileMap::tilesChanged);
+        // Tile 0 moves to 3, then 3 and 2 change places, and two unused tiles do.
+        map.swapTiles(0, 1);
+        map.swapTiles(1, 2);
+        map.swapTiles(2, 3);
+        map.swapTiles(3, 2);
+        map.swapTiles(7, 8);
+        QCOMPARE(spy.count(), 4);
+        const QList<int> expected{2, 0, 1, 3, 9};
+
+        QList<int> seen;
+        if (reader == "cellAt") {
+            for (int x = 0; x < 5; ++x) {
+                seen << map.cellAt(QPoint(x, 0)).index;
+            }
+        } else if (reader == "cells") {
+            seen = indices(map);
+        } else if (reader == "cell stream") {
+            // Five records: index, set, offset 0, no flags.
+            QCOMPARE(map.writeRegion(map.rect()).mid(8, 60), QByteArray::fromHex("00000002"
+                                                                                 "01"
+                                                                                 "00000000"
+                                                                                 "000000"
+                                                                                 "00000000"
+                                                                                 "01"
+                                                                                 "00000000"
+                                                                                 "000000"
+                                                                                 "00000001"
+                                                                                 "01"
+                                                                                 "00000000"
+                                                                                 "000000"
+                                                                                 "00000003"
+                                                                                 "01"
+                                                                                 "00000000"
+                                                                                 "000000"
+                                                                                 "00000009"
+                                                                                 "01"
+                                                                                 "00000000"
+                                                                                 "000000"));
+            seen = expected;
+        } else if (reader == "Next form") {
+            QCOMPARE(map.toBytes(), QByteArray::fromHex("0200000001000300"
+                                                        "0900"));
+            seen = expected;
+        } else {
+            QVERIFY(!map.setCell(QPoint(0, 0), cell(2)));
+            QVERIFY(map.setCell(QPoint(1, 0), cell(2)));
+            map.swapTiles(0, 2);
+            QCOMPARE(spy.count(), 5);
+            QCOMPARE(indices(map), QList<int>({0, 0, 1, 3, 9}));
+            seen = expected;
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    void exchangedTilesAreDrawnUnderTheirNewIndex()
+    {
+        Fixture f;
+        TileMap map(4, 1);
+        map.setTileSet(&f.tiles);
+        for (int x = 0; x < 4; ++x) {
+            map.setCell(QPoint(x, 0), cell(x));
+        }
+        QCOMPARE(map.regionImage(map.rect(), 8, -1).pixelIndex(8, 0), 0x02);
+        map.swapTiles(1, 3);
+        map.swapTiles(3, 0);
+        const QImage image = map.regionImage(map.rect(), 8, -1);
+        // Cells 0 1 2 3 now show tiles 3 0 2 1, drawn as pixel index + 1.
+        QCOMPARE(image.pixelIndex(0, 0), 0x04);
+        QCOMPARE(image.pixelIndex(8, 0), 0x01);
+        QCOMPARE(image.pixelIndex(16, 0), 0x03);
+        QCOMPARE(image.pixelIndex(24, 0), 0x02);
+    }
+
+    // The map first learns that no cell uses `first`; then an edit brings it in, and the next
+    // exchange must find it.
+    void tileExchangeFindsIndicesThatEditsBroughtIn_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("setCell") << "setCell" << 7 << QList<int>({5, 8});
+        QTest::newRow("fillRect") << "fillRect" << 7 << QList<int>({8, 8});
+        QTest::newRow("setState") << "setState" << 7 << QList<int>({8, 5});
+        QTest::newRow("paste") << "paste" << 7 << QList<int>({8, 5});
+        QTest::newRow("shiftTiles") << "shiftTiles" << 7 << QList<int>({8, 8});
+        QTest::newRow("addColumn") << "addColumn" << 0 << QList<int>({5, 5, 8});
+        QTest::newRow("addRow") << "addRow" << 0 << QList<int>({8, 8, 5, 5});
+        QTest::newRow("resize") << "resize" << 0 << QList<int>({5, 5, 8});
+    }
+    void tileExchangeFindsIndicesThatEditsBroughtIn()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, first);
+        QFETCH(QList<int>, expected);
+        TileMap map(2, 1);
+        map.fillRect(map.rect(), 5, false, false, false, true);
+        QSignalSpy spy(&map, &TileMap::tilesChanged);
+        map.swapTiles(first, 8);
+        QCOMPARE(spy.count(), 0);
+
+        if (edit == "setCell") {
+            map.setCell(QPoint(1, 0), cell(7));
+        } else if (edit == "fillRect") {
+            map.fillRect(map.rect(), 7, false, false, false, true);
+        } else if (edit == "setState") {
+            map.setState({{cell(7), cell(5)}});
+        } else if (edit == "paste") {
+            TileMap clip(1, 1);
+            clip.setCell(QPoint(0, 0), cell(7));
+            QScopedPointer<QMimeData> mime(clip.toMimeData(clip.rect()));
+            map.pasteMimeData(QPoint(0, 0), mime.data());
+        } else if (edit == "shiftTiles") {
+            map.shiftTiles(5, 2);
+        } else if (edit == "addColumn") {
+            map.addColumn(Brimlark::End);
+        } else if (edit == "addRow") {
+            map.addRow(Brimlark::Begin);
+        } else {
+            map.resize(QSize(3, 1), Qt::AlignLeft);
+        }
+        const int changes = spy.count();
+        map.swapTiles(first, 8);
+        QCOMPARE(spy.count(), changes + 1);
+        QCOMPARE(indices(map), expected);
+    }
+
+    void tileExchangeIgnoresIndicesThatEditsTookOut()
+    {
+        TileMap map(2, 2);
+        map.setCell(QPoint(1, 0), cell(7));
+        map.setCell(QPoint(0, 1), cell(9));
+        QSignalSpy spy(&map, &TileMap::tilesChanged);
+        map.swapTiles(7, 8);
+        QCOMPARE(spy.count(), 1);
+        map.removeColumn(Brimlark::End);
+        map.swapTiles(8, 3);
+        QCOMPARE(spy.count(), 1);
+        map.removeRow(Brimlark::End);
+        map.swapTiles(9, 3);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(indices(map), QList<int>({0}));
+    }
+
+    // A long mix of edits, exchanges and reads, checked against plain rows edited one cell at
+    // a time: the map's pending exchanges and index counts must never show.
+    void editsAndExchangesMatchPlainRows()
+    {
+        QRandomGenerator random(2024);
+        TileMap map(6, 5);
+        TileMap::Rows plain = map.cells();
+        QSignalSpy spy(&map, &TileMap::tilesChanged);
+        int announced = 0;
+        auto each = [&plain](auto change) {
+            for (TileMap::Row& row : plain) {
+                for (TileData& c : row) {
+                    change(c);
+                }
+            }
+        };
+        for (int step = 0; step < 4000; ++step) {
+            const int a = int(random.bounded(8));
+            const int b = int(random.bounded(8));
+            const QPoint pos(int(random.bounded(6)), int(random.bounded(5)));
+            switch (random.bounded(6)) {
+            case 0:
+            case 1: {
+                bool changed = false;
+                each([&](TileData& c) {
+                    if (a != b && (c.index == a || c.index == b)) {
+                        c.index = c.index == a ? b : a;
+                        changed = true;
+                    }
+                });
+                announced += changed ? 1 : 0;
+                map.swapTiles(a, b);
+                break;
+            }
+            case 2:
+                plain[pos.y()][pos.x()] = cell(a, b % 2 == 0, b);
+                map.setCell(pos, cell(a, b % 2 == 0, b));
+                break;
+            case 3:
+                // Deleting tile a, or inserting one there.
+                each([&](TileData& c) {
+                    if (b % 2 == 0) {
+                        c.index = c.index == a ? 0 : c.index > a ? c.index - 1 : c.index;
+                    } else if (c.index >= a) {
+                        ++c.index;
+                    }
+                });
+                map.shiftTiles(a, b % 2 == 0 ? -1 : 1);
+                break;
+            case 4:
+                QCOMPARE(map.cellAt(pos), plain.at(pos.y()).at(pos.x()));
+                break;
+            default:
+                if (b == 0) {
+                    map.setState(plain);
+                    ++announced;
+                } else {
+                    QCOMPARE(map.cells(), plain);
+                }
+            }
+            QCOMPARE(spy.count(), announced);
+        }
+        QCOMPARE(map.cells(), plain);
+    }
+
+    // Rows handed out before or between exchanges keep what they held.
+    void cellsTakenAroundExchangesStayAsTaken()
+    {
+        TileMap map(2, 1);
+        map.setCell(QPoint(0, 0), cell(1));
+        map.setCell(QPoint(1, 0), cell(2));
+        const TileMap::Rows before = map.cells();
+        map.swapTiles(1, 2);
+        const TileMap::Rows between = map.cells();
+        map.swapTiles(2, 3);
+        QCOMPARE(before, TileMap::Rows({{cell(1), cell(2)}}));
+        QCOMPARE(between, TileMap::Rows({{cell(2), cell(1)}}));
+        QCOMPARE(indices(map), QList<int>({3, 1}));
+
+        // New cells replace the old ones whole; exchanges made before do not reach them.
+        map.swapTiles(1, 4);
+        map.setState(before);
+        QCOMPARE(map.cells(), before);
+        map.swapTiles(4, 5);
+        QCOMPARE(map.cells(), before);
+    }
+
     void updateOffsetsTakesTileDefaults()
     {
         Fixture f;
@@ -568,6 +843,73 @@ private slots:
         QVERIFY(copy->isVisible());
     }
 
+    // Flags are bytes read as a data stream reads a bool: any value but 0 is true.
+    void cellStreamFlagsReadAnyNonZeroByteAsTrue()
+    {
+        const QByteArray stream = QByteArray::fromHex("00000001"
+                                                      "00000002"
+                                                      "00000007"
+                                                      "02"
+                                                      "00000005"
+                                                      "ff8001"
+                                                      "fffffff0"
+                                                      "00"
+                                                      "80000000"
+                                                      "000000"
+                                                      "00112233445566778899aabbccddeeff");
+        QObject parent;
+        TileMap* map = TileMap::fromBytes(stream, &parent);
+        QVERIFY(map);
+        QCOMPARE(map->cellAt(QPoint(0, 0)), cell(7, true, 5, true, true, true));
+        QCOMPARE(map->cellAt(QPoint(1, 0)), cell(-16, false, std::numeric_limits<int>::min()));
+        // Written back, the flags are 0 and 1 again.
+        QCOMPARE(map->writeRegion(map->rect()),
+                 QByteArray::fromHex("00000001"
+                                     "00000002"
+                                     "00000007"
+                                     "01"
+                                     "00000005"
+                                     "010101"
+                                     "fffffff0"
+                                     "00"
+                                     "80000000"
+                                     "000000"
+                                     "00000000000000000000000000000000"));
+
+        QScopedPointer<QMimeData> mime(mimeWith(stream));
+        const TileMap::Clip clip = TileMap::fromMimeData(mime.data());
+        QCOMPARE(clip.tileSetId, setId);
+        QCOMPARE(clip.cells, QList<TileData>({cell(7, true, 5, true, true, true),
+                                              cell(-16, false, std::numeric_limits<int>::min())}));
+        TileMap target(2, 1);
+        target.pasteMimeData(QPoint(0, 0), mime.data());
+        QCOMPARE(target.cells(), map->cells());
+    }
+
+    // The clip's cells are all there; the id after them is missing or cut short.
+    void clipWithoutWholeIdHasNullId_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("cut short") << QByteArray::fromHex("00112233445566778899aabbccddee");
+    }
+    void clipWithoutWholeIdHasNullId()
+    {
+        QFETCH(QByteArray, id);
+        const QByteArray stream = QByteArray::fromHex("00000001"
+                                                      "00000001"
+                                                      "00000003"
+                                                      "01"
+                                                      "00000004"
+                                                      "000000") +
+                                  id;
+        QScopedPointer<QMimeData> mime(mimeWith(stream));
+        const TileMap::Clip clip = TileMap::fromMimeData(mime.data());
+        QVERIFY(clip.tileSetId.isNull());
+        QCOMPARE(clip.size, QSize(1, 1));
+        QCOMPARE(clip.cells, QList<TileData>({cell(3, true, 4)}));
+    }
+
     void badStreamsAreRefused_data()
     {
         QTest::addColumn<QByteArray>("data");
@@ -663,6 +1005,29 @@ private slots:
         QCOMPARE(map.cellAt(QPoint(0, 0)), cell(12, false, 4));
         // The map image is redrawn: cell (0, 0) is now empty.
         QCOMPARE(map.regionImage(map.rect(), 8, -1).pixelIndex(0, 0), 0);
+    }
+
+    // Clip cell (x, y) holds y * 10 + x + 1; the target starts as zero cells.
+    void pasteTakesTheClipCellsThatLandInside_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("whole") << QPoint(0, 0) << QList<int>({1, 2, 3, 11, 12, 13, 21, 22, 23});
+        QTest::newRow("bottom right") << QPoint(1, 2) << QList<int>({0, 0, 0, 0, 0, 0, 0, 1, 2});
+        QTest::newRow("right, above") << QPoint(2, -1) << QList<int>({0, 0, 11, 0, 0, 21, 0, 0, 0});
+        QTest::newRow("left") << QPoint(-2, 1) << QList<int>({0, 0, 0, 3, 0, 0, 13, 0, 0});
+        QTest::newRow("beyond") << QPoint(3, 0) << QList<int>(9, 0);
+    }
+    void pasteTakesTheClipCellsThatLandInside()
+    {
+        QFETCH(QPoint, at);
+        QFETCH(QList<int>, expected);
+        TileMap source(3, 3);
+        number(source);
+        QScopedPointer<QMimeData> mime(source.toMimeData(source.rect()));
+        TileMap map(3, 3);
+        map.pasteMimeData(at, mime.data());
+        QCOMPARE(indices(map), expected);
     }
 
     void nextFormIsTwoBytesPerCell()

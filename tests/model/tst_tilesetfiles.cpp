@@ -315,6 +315,26 @@ private slots:
         }
     }
 
+    // The tiles read from one strip share its table but change apart.
+    void tilesReadFromPngChangeApart()
+    {
+        Palette palette;
+        palette.setStandardNext();
+        TileSet tiles(2);
+        tiles.setPalette(&palette);
+        tiles.tileImage(0)->fill(0x11);
+        tiles.tileImage(1)->fill(0x22);
+        TileSet back(2);
+        QVERIFY(back.fromPng(tiles.toPng(&palette)));
+        back.tileImage(0)->setPixel(0, 0, 0x33);
+        back.tile(1)->setColor(0x22, QColor(0, 0, 255));
+        QCOMPARE(back.tileImage(1)->pixelIndex(0, 0), 0x22);
+        QCOMPARE(back.tileImage(0)->color(0x22), palette.colorTable().at(0x22));
+        QCOMPARE(back.tileImage(1)->color(0x22), qRgb(0, 0, 255));
+        QCOMPARE(back.tileImage(0)->pixelIndex(0, 0), 0x33);
+        QCOMPARE(back.tileImage(0)->pixelIndex(1, 0), 0x11);
+    }
+
     void pngStripWithoutPaletteHasZeroTable()
     {
         TileSet tiles(2);

@@ -1,5 +1,6 @@
 #include "model/image.h"
 
+#include "model/nximage.h"
 #include "model/palette.h"
 
 Image::Image(Brimlark::ImageMode mode, QObject* parent)
@@ -36,11 +37,10 @@ void Image::setImage(const QImage& image)
     if (image.format() == QImage::Format_Indexed8) {
         m_image = image;
     } else if (image.format() == QImage::Format_Grayscale8) {
-        // A picture without a real colour table comes back from PNG as greyscale: its grey
-        // levels are the palette indices.
-        QImage indexed(image.size(), QImage::Format_Indexed8);
-        for (int y = 0; y < image.height(); ++y) {
-            memcpy(indexed.scanLine(y), image.constScanLine(y), size_t(image.width()));
+        // Grey levels are the palette indices.
+        const QImage indexed = NxImage::greyToIndexed(image);
+        if (indexed.isNull()) {
+            return;
         }
         m_image = indexed;
     } else if (m_palette) {

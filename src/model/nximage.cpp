@@ -159,6 +159,18 @@ QImage NxImage::remap(const QImage& image)
     return result;
 }
 
+QImage NxImage::greyToIndexed(const QImage& grey)
+{
+    QImage indexed(grey.size(), QImage::Format_Indexed8);
+    if (indexed.isNull()) {
+        return indexed;
+    }
+    for (int y = 0; y < grey.height(); ++y) {
+        std::memcpy(indexed.scanLine(y), grey.constScanLine(y), size_t(grey.width()));
+    }
+    return indexed;
+}
+
 QImage NxImage::transform(const QImage& image, bool rotate, bool flip, bool mirror)
 {
     QImage result = image;

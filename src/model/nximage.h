@@ -49,6 +49,10 @@ public:
     // use; indices of equal colours merge. Images of other formats come back unchanged.
     static QImage remap(const QImage& image);
     static QImage transform(const QImage& image, bool rotate, bool flip, bool mirror);
+    // A Grayscale8 image as Indexed8 with the same bytes and no colour table: a picture saved
+    // without a real table comes back from PNG as grey levels, which are its indices. Null when
+    // the image cannot be allocated.
+    static QImage greyToIndexed(const QImage& grey);
     static QImage variant(const QImage& image, int variant);
     // The file as 16-bit little-endian words; an odd last byte gives a last word 0. Empty when the
     // file cannot be read or is too large to be a word file.

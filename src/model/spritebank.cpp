@@ -30,15 +30,7 @@ QImage normalisedSheet(const QImage& image)
         return {};
     }
     // A sheet without colours comes back from PNG as grey levels, which are its indices.
-    QImage sheet(image.width(), image.height(), QImage::Format_Indexed8);
-    if (sheet.isNull()) {
-        return {};
-    }
-    sheet.setColorTable({});
-    for (int y = 0; y < image.height(); ++y) {
-        std::memcpy(sheet.scanLine(y), image.constScanLine(y), S);
-    }
-    return sheet;
+    return NxImage::greyToIndexed(image);
 }
 
 // One byte per pixel of a 16 x 16 image is what a sprite is written from.

@@ -7,6 +7,7 @@
 #include "model/image.h"
 #include "model/map.h"
 #include "model/mapobjects.h"
+#include "model/nximage.h"
 #include "model/palette.h"
 #include "model/project.h"
 #include "model/spritebank.h"
@@ -112,16 +113,8 @@ QImage ProjectFile::Detail::indexedPicture(const QByteArray& png,
     switch (decoded.format()) {
     case QImage::Format_Indexed8:
         return decoded;
-    case QImage::Format_Grayscale8: {
-        QImage indexed(decoded.size(), QImage::Format_Indexed8);
-        if (indexed.isNull()) {
-            return {};
-        }
-        for (int y = 0; y < decoded.height(); ++y) {
-            memcpy(indexed.scanLine(y), decoded.constScanLine(y), size_t(decoded.width()));
-        }
-        return indexed;
-    }
+    case QImage::Format_Grayscale8:
+        return NxImage::greyToIndexed(decoded);
     case QImage::Format_Mono:
     case QImage::Format_MonoLSB:
         // Two-colour pictures: the bits are the pixel values, the table comes along.

@@ -1,5 +1,6 @@
 #include "editors/pixel/layer2image.h"
 
+#include "model/nximage.h"
 #include "model/palette.h"
 
 #include <cstdlib>
@@ -33,12 +34,9 @@ QImage toIndexed8(const QImage& image)
     if (image.format() == QImage::Format_Indexed8) {
         result = image;
     } else if (image.format() == QImage::Format_Grayscale8) {
-        result = QImage(image.size(), QImage::Format_Indexed8);
+        result = NxImage::greyToIndexed(image);
         if (result.isNull()) {
             return result;
-        }
-        for (int y = 0; y < image.height(); ++y) {
-            std::memcpy(result.scanLine(y), image.constScanLine(y), size_t(image.width()));
         }
         QList<QRgb> grey(kColourCount);
         for (int i = 0; i < kColourCount; ++i) {

@@ -6,7 +6,6 @@
 #include "model/tileset.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,8 +18,7 @@ constexpr qint64 MaxBlockFileSize = 65536 * 4 * 2;
 
 bool Map::exportToFolder(const QString& folder) const
 {
-    const QString file = AssetFile::safeComponent(m_name) + QStringLiteral("_tilemap.bin");
-    return exportTileMap(QDir(folder).filePath(file));
+    return exportTileMap(AssetFile::exportPath(folder, m_name, QStringLiteral("_tilemap.bin")));
 }
 
 bool Map::exportTileMap(const QString& path) const

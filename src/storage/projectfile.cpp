@@ -63,12 +63,20 @@ QString ProjectFile::imageEntryName(const QUuid& id)
     return entryName("images/%1.png", id);
 }
 
-ProjectFile::EntryReader ProjectFile::archiveReader(const ZipFile* archive)
+ProjectFile::EntryReader ProjectFile::archiveReader(const ZipFile* archive, bool* damaged)
 {
     // The archive's own read also matches a name in another letter case; asking contains()
     // first keeps "Tileset/..." from ever standing in for "tileset/...".
-    return [archive](const QString& name) {
-        return archive->contains(name) ? archive->read(name) : QByteArray();
+    return [archive, damaged](const QString& name) {
+        if (!archive->contains(name)) {
+            return QByteArray();
+        }
+        bool ok = false;
+        const QByteArray bytes = archive->read(name, &ok);
+        if (!ok && damaged) {
+            *damaged = true;
+        }
+        return bytes;
     };
 }
 

@@ -55,9 +55,10 @@ QString tileMapEntryName(const QUuid& id);
 QString spriteEntryName(const QUuid& id);
 QString imageEntryName(const QUuid& id);
 
-// Reads entries of an open archive by their exact, case-sensitive names. The archive must
-// outlive the reader.
-EntryReader archiveReader(const ZipFile* archive);
+// Reads entries of an open archive by their exact, case-sensitive names. A missing entry reads
+// as empty; one that is there but cannot be read (damaged, oversized) also reads as empty and
+// sets *damaged. The archive (and `damaged`) must outlive the reader.
+EntryReader archiveReader(const ZipFile* archive, bool* damaged = nullptr);
 
 // Ids of assets (palettes, tile sets, maps, sprite banks): the string's id (null when it is no
 // id), or a fresh id when the value is not a string.

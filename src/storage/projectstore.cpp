@@ -66,17 +66,9 @@ bool ProjectStore::load(const QString& fileName)
     // A missing entry reads as empty, which the readers answer with their own messages; an
     // entry that is there but cannot be read (damaged, oversized) makes the archive invalid.
     bool damaged = false;
-    const ProjectFile::EntryReader entry = [&zip, &damaged](const QString& name) {
-        if (!zip.contains(name)) {
-            return QByteArray();
-        }
-        bool ok = false;
-        const QByteArray bytes = zip.read(name, &ok);
-        damaged = damaged || !ok;
-        return bytes;
-    };
     QString error;
-    const bool read = ProjectFile::read(m_project, entry, &error);
+    const bool read =
+        ProjectFile::read(m_project, ProjectFile::archiveReader(&zip, &damaged), &error);
     if (!read || damaged) {
         emit loadError(damaged ? invalidProjectFile() : error);
         reset();

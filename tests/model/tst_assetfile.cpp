@@ -8,12 +8,12 @@
 
 #include "filesizelimit.h"
 #include "model/filebytes.h"
+#include "scratchfolder.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -73,20 +73,16 @@ class TestAssetFile : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScratchFolder> m_dir;
 
-    QString path(const QString& name) const { return m_dir->filePath(name); }
-    QStringList listing() const
-    {
-        return QDir(m_dir->path())
-            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    }
+    QString path(const QString& name) const { return m_dir->path(name); }
+    QStringList listing() const { return m_dir->listing(); }
 
 private slots:
     // A fresh folder for each test, so that its listing shows every stray file.
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<ScratchFolder>();
         QVERIFY(m_dir->isValid());
     }
 

@@ -313,6 +313,11 @@ void TestColourPalette::withoutPaletteIgnoresClicks()
     strip.setPalette(&palette);
     strip.setPaletteColour(4, QColor(255, 0, 0), true);
     QCOMPARE(palette.rawColour(4), ushort(0xE080));
+
+    // Never shown, the strip still maps clicks by the size it has.
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(107, 19));
+    QCOMPARE(primary.count(), 1);
+    QCOMPARE(strip.primaryIndex(), 69);
 }
 
 void TestColourPalette::bubbleOpensOnTheSideWithRoom_data()

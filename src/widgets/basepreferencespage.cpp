@@ -1,11 +1,14 @@
 #include "widgets/basepreferencespage.h"
 
+#include "widgets/themediconengine.h"
+
 #include <QFormLayout>
 
 BasePreferencesPage::BasePreferencesPage(const QString& title, QWidget* parent)
     : QScrollArea(parent)
 {
     setWindowTitle(title);
+    setWindowIcon(themedIcon(QStringLiteral(":/tb-new-file")));
     auto* inner = new QWidget;
     inner->setContentsMargins(0, 0, 0, 0);
     setWidget(inner);

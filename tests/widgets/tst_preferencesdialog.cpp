@@ -86,6 +86,8 @@ void TestPreferencesDialog::windowHasTwoPagesAndTwoButtons()
     QCOMPARE(list->item(0)->text(), QStringLiteral("General"));
     QCOMPARE(list->item(1)->text(), QStringLiteral("Map Editor"));
     QCOMPARE(list->iconSize(), QSize(24, 24));
+    for (int row = 0; row < list->count(); ++row)
+        QVERIFY(!list->item(row)->icon().pixmap(QSize(24, 24)).isNull());
     QVERIFY(button(dialog, "Save"));
     QVERIFY(button(dialog, "Cancel"));
     QCOMPARE(dialog.findChild<QStackedWidget*>()->currentWidget(), dialog.generalPage());

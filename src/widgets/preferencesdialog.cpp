@@ -15,6 +15,8 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     m_pageList.setSelectionMode(QAbstractItemView::SingleSelection);
     m_pageList.setIconSize(QSize(24, 24));
     m_pageList.setResizeMode(QListView::Adjust);
+    // As wide as the page titles, not the list's generic 256 pixels.
+    m_pageList.setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(5, 5, 5, 5);

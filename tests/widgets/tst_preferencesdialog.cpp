@@ -63,6 +63,7 @@ private slots:
     void cancelRestoresWhatTheDialogShowed();
     void saveKeepsTheEdits();
     void escapeAndCloseCancel();
+    void unminimisingKeepsTheSnapshot();
     void cancelKeepsWhatTheUpdateCheckStored();
     void pageListSwitchesPages();
     void emptiedSelectionKeepsThePage();
@@ -216,6 +217,21 @@ void TestPreferencesDialog::escapeAndCloseCancel()
     QCOMPARE(dialog.mapEditorPage()->gridSize(), 40);
 }
 
+void TestPreferencesDialog::unminimisingKeepsTheSnapshot()
+{
+    PreferencesDialog dialog;
+    show(dialog);
+    gridSizeBox(dialog)->setValue(64);
+    // Restoring a minimised window shows it again spontaneously.
+    dialog.showMinimized();
+    QCoreApplication::processEvents();
+    dialog.showNormal();
+    QCoreApplication::processEvents();
+    QVERIFY(dialog.isVisible());
+    QTest::mouseClick(button(dialog, "Cancel"), Qt::LeftButton);
+    QCOMPARE(dialog.mapEditorPage()->gridSize(), 8);
+}
+
 void TestPreferencesDialog::cancelKeepsWhatTheUpdateCheckStored()
 {
     PreferencesDialog dialog;
@@ -241,6 +257,8 @@ void TestPreferencesDialog::pageListSwitchesPages()
     const QRect second = list->visualItemRect(list->item(1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     QCOMPARE(stack->currentWidget(), dialog.mapEditorPage());
+    // The list is as wide as its titles, the pages get the rest.
+    QVERIFY(list->width() < stack->width() / 3);
     const QRect first = list->visualItemRect(list->item(0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
     QCOMPARE(stack->currentWidget(), dialog.generalPage());

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+// Drives dialogs the way a user does: through their buttons, keys and the window's close.
+namespace DialogTest {
+
+inline QPushButton* button(const QWidget& dialog, const QString& text)
+{
+    for (QPushButton* candidate : dialog.findChildren<QPushButton*>()) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+inline bool waitShown(QDialog& dialog)
+{
+    return QTest::qWaitForWindowExposed(&dialog);
+}
+
+inline void pressOk(QDialog& dialog)
+{
+    QPushButton* ok = button(dialog, QStringLiteral("Ok"));
+    QVERIFY(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+// The ways of leaving a dialog that never validate.
+enum class Leave { Cancel, Escape, CloseButton };
+
+inline void leave(QDialog& dialog, Leave how)
+{
+    switch (how) {
+    case Leave::Cancel: {
+        QPushButton* cancel = button(dialog, QStringLiteral("Cancel"));
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        break;
+    }
+    case Leave::Escape: {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target && dialog.isAncestorOf(target) ? target : &dialog, Qt::Key_Escape);
+        break;
+    }
+    case Leave::CloseButton:
+        QVERIFY(dialog.windowHandle());
+        dialog.windowHandle()->close();
+        break;
+    }
+}
+
+inline void addLeaveRows()
+{
+    QTest::addColumn<DialogTest::Leave>("how");
+    QTest::newRow("Cancel") << Leave::Cancel;
+    QTest::newRow("Escape") << Leave::Escape;
+    QTest::newRow("close button") << Leave::CloseButton;
+}
+
+} // namespace DialogTest
+
+Q_DECLARE_METATYPE(DialogTest::Leave)

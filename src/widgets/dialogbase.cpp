@@ -57,8 +57,7 @@ void DialogBase::setTitle(const QString& title)
 
 namespace {
 // An empty label leaves the label column empty, the field standing in the field column.
-template<class Field>
-void addFormRow(QFormLayout* form, const QString& label, Field* field)
+template <class Field> void addFormRow(QFormLayout* form, const QString& label, Field* field)
 {
     if (!form)
         return;

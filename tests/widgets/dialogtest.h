@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QWindow>
 
@@ -17,6 +18,14 @@ inline QPushButton* button(const QWidget& dialog, const QString& text)
             return candidate;
     }
     return nullptr;
+}
+
+// Clicks a check box or radio button where a user would: on its indicator (the widget may be
+// stretched far beyond its text).
+inline void click(QAbstractButton* button)
+{
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
 inline bool waitShown(QDialog& dialog)
@@ -62,6 +71,24 @@ inline void addLeaveRows()
     QTest::newRow("Escape") << Leave::Escape;
     QTest::newRow("close button") << Leave::CloseButton;
 }
+
+// Logs, in order, the dialog's typed result signal (with whether the dialog was still shown),
+// QDialog::accepted and QDialog::finished.
+template <class Dialog, class Signal>
+void logAcceptance(Dialog& dialog, Signal typed, QStringList& events)
+{
+    QObject::connect(&dialog, typed, &dialog, [&dialog, &events] {
+        events << (dialog.isVisible() ? QStringLiteral("typed shown") : QStringLiteral("typed"));
+    });
+    QObject::connect(&dialog, &QDialog::accepted, &dialog,
+                     [&events] { events << QStringLiteral("accepted"); });
+    QObject::connect(&dialog, &QDialog::finished, &dialog, [&events](int result) {
+        events << QStringLiteral("finished %1").arg(result);
+    });
+}
+
+inline const QStringList acceptedInOrder = {
+    QStringLiteral("typed shown"), QStringLiteral("accepted"), QStringLiteral("finished 1")};
 
 } // namespace DialogTest
 

@@ -11,13 +11,20 @@
 // Drives dialogs the way a user does: through their buttons, keys and the window's close.
 namespace DialogTest {
 
-inline QPushButton* button(const QWidget& dialog, const QString& text)
+// The first child of the type showing this text.
+template<class Widget>
+Widget* withText(const QWidget& dialog, const QString& text)
 {
-    for (QPushButton* candidate : dialog.findChildren<QPushButton*>()) {
-        if (candidate->text() == text)
-            return candidate;
+    for (Widget* widget : dialog.findChildren<Widget*>()) {
+        if (widget->text() == text)
+            return widget;
     }
     return nullptr;
+}
+
+inline QPushButton* button(const QWidget& dialog, const QString& text)
+{
+    return withText<QPushButton>(dialog, text);
 }
 
 // Clicks a check box or radio button where a user would: on its indicator (the widget may be

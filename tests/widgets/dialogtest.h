@@ -12,8 +12,7 @@
 namespace DialogTest {
 
 // The first child of the type showing this text.
-template<class Widget>
-Widget* withText(const QWidget& dialog, const QString& text)
+template <class Widget> Widget* withText(const QWidget& dialog, const QString& text)
 {
     for (Widget* widget : dialog.findChildren<Widget*>()) {
         if (widget->text() == text)

@@ -21,15 +21,6 @@ using namespace DialogTest;
 Q_DECLARE_METATYPE(CreateAction)
 
 namespace {
-template <class Widget> Widget* withText(const QWidget& dialog, const QString& text)
-{
-    for (Widget* widget : dialog.findChildren<Widget*>()) {
-        if (widget->text() == text)
-            return widget;
-    }
-    return nullptr;
-}
-
 // Tile sets and palettes the dialogs offer, owned by the fixture.
 struct Assets
 {

@@ -1,9 +1,25 @@
 #include "model/assetfile.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QSaveFile>
 
 namespace AssetFile {
+
+namespace {
+
+// Drops what was written: committing a cancelled file removes its temporary file now rather
+// than when the QSaveFile goes.
+bool cancel(QSaveFile& file)
+{
+    file.cancelWriting();
+    file.commit();
+    return false;
+}
+
+} // namespace
 
 bool write(const QString& fileName, const QByteArray& bytes)
 {
@@ -12,10 +28,33 @@ bool write(const QString& fileName, const QByteArray& bytes)
         return false;
     }
     if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+        return cancel(file);
+    }
+    return commit(file);
+}
+
+bool commit(QSaveFile& file)
+{
+    if (!file.isOpen()) {
         return false;
     }
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        return cancel(file);
+    }
     return file.commit();
+}
+
+bool writeImage(const QString& fileName, const QImage& image, const char* format, int quality)
+{
+    // Encoded in memory first: an image writer need not check every write it makes.
+    const QByteArray suffix = QFileInfo(fileName).suffix().toLatin1();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) ||
+        !image.save(&buffer, format ? format : suffix.constData(), quality)) {
+        return false;
+    }
+    return write(fileName, bytes);
 }
 
 QString safeComponent(const QString& name)

@@ -1,5 +1,7 @@
 #include "storage/zipfile.h"
 
+#include "model/assetfile.h"
+
 #include <QFile>
 #include <QSaveFile>
 
@@ -232,7 +234,10 @@ bool ZipFile::finishWriting()
     // zip_close would remove an archive without entries instead of writing it.
     if (m_pending.isEmpty()) {
         const QByteArray bytes = emptyArchive();
-        return m_file->write(bytes) == bytes.size() && m_file->commit();
+        if (m_file->write(bytes) != bytes.size()) {
+            m_file->cancelWriting();
+        }
+        return AssetFile::commit(*m_file);
     }
     if (zip_close(m_archive) != 0) {
         return false; // still open: release() discards it
@@ -256,7 +261,10 @@ bool ZipFile::finishWriting()
         }
     }
     zip_source_close(m_output);
-    return good && m_file->commit();
+    if (!good) {
+        m_file->cancelWriting();
+    }
+    return AssetFile::commit(*m_file);
 }
 
 void ZipFile::release()

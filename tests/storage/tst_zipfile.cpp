@@ -2,6 +2,8 @@
 
 #include "storage/fakezip.h"
 
+#include "filesizelimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -430,6 +432,51 @@ private slots:
         ZipFile reader;
         QVERIFY(reader.openRead(file));
         QCOMPARE(reader.read("project.json"), QByteArray("{}"));
+    }
+
+    // The finished archive does not fit: close() fails and the previous file stays whole.
+    void closeBeyondFileSizeLimitKeepsPreviousFile_data()
+    {
+        QTest::addColumn<Entries>("entries");
+        QTest::addColumn<int>("room"); // bytes fewer than the archive needs
+        QTest::addColumn<int>("limit");
+        const Entries small = {{"project.json", pattern(300)}};
+        // Noise that deflate cannot shrink: the archive outgrows QSaveFile's buffer.
+        QByteArray noise(40000, Qt::Uninitialized);
+        quint32 seed = 1;
+        for (char& c : noise) {
+            seed = seed * 1103515245u + 12345u;
+            c = char(seed >> 24);
+        }
+        const Entries large = {{"tileset/a.png", noise}};
+        QTest::newRow("empty archive") << Entries() << 1 << -1;
+        QTest::newRow("small, 64 bytes") << small << 0 << 64;
+        QTest::newRow("small, one byte short") << small << 1 << -1;
+        QTest::newRow("large, 1000 bytes") << large << 0 << 1000;
+        QTest::newRow("large, one byte short") << large << 1 << -1;
+    }
+    void closeBeyondFileSizeLimitKeepsPreviousFile()
+    {
+        QFETCH(Entries, entries);
+        QFETCH(int, room);
+        QFETCH(int, limit);
+        QVERIFY(writeArchive(path("measure.zip"), entries));
+        const qint64 needed = QFileInfo(path("measure.zip")).size();
+        QVERIFY(QFile::remove(path("measure.zip")));
+        const QString file = writeFile("project.brimlark", "previous");
+        bool closed = true;
+        {
+            FileSizeLimit fileRoom(limit >= 0 ? limit : needed - room);
+            QVERIFY(fileRoom.isActive());
+            closed = writeArchive(file, entries);
+        }
+        QVERIFY(!closed);
+        QCOMPARE(fileBytes(file), QByteArray("previous"));
+        QCOMPARE(
+            QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"project.brimlark"});
+        QVERIFY(writeArchive(file, entries));
+        QCOMPARE(QFileInfo(file).size(), needed);
     }
 
     void failedCloseReportsFalseAndEndsArchive()

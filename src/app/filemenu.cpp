@@ -1,6 +1,7 @@
 #include "app/filemenu.h"
 
 #include "model/project.h"
+#include "widgets/themediconengine.h"
 
 #include <QFileInfo>
 #include <QToolBar>
@@ -26,6 +27,12 @@ FileMenu::FileMenu(QWidget* parent)
     , m_clear(QStringLiteral("Clear"))
     , m_openDialog(parent, QStringLiteral("Open project"), QString(), projectFilter)
 {
+    m_new.setIcon(themedIcon(QStringLiteral(":tb-new-file")));
+    m_open.setIcon(themedIcon(QStringLiteral(":tb-open-file")));
+    m_save.setIcon(themedIcon(QStringLiteral(":tb-save-file")));
+    m_saveAs.setIcon(themedIcon(QStringLiteral(":tb-save-file-as")));
+    m_close.setIcon(themedIcon(QStringLiteral(":tb-close-document")));
+    m_quit.setIcon(themedIcon(QStringLiteral(":tb-exit-application")));
     m_new.setShortcut(QKeySequence::New);
     m_open.setShortcut(QKeySequence::Open);
     m_save.setShortcut(QKeySequence::Save);

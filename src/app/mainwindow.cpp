@@ -14,6 +14,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_menuBar(this)
     , m_projectController(this, m_menuBar.fileMenu())
     , m_appState(this)
+    , m_preferences(this)
 {
     setUnifiedTitleAndToolBarOnMac(true);
     setDocumentMode(true);
@@ -41,8 +42,11 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&m_projectController, &ProjectController::projectClosed, this,
             &MainWindow::clearProjectViews);
     connect(&m_projectController, &ProjectController::error, this, &MainWindow::showError);
+    connect(fileMenu, &FileMenu::displayPreferences, &m_preferences, &QWidget::show);
     connect(fileMenu, &FileMenu::quit, this, &QWidget::close);
     connect(m_menuBar.viewMenu(), &ViewMenu::toggleStatusBar, bar, &QWidget::setVisible);
+    m_projectController.setBackupOnSaveHook(
+        [this] { return m_preferences.generalPage()->backupOnSave(); });
 
     m_menuBar.viewMenu()->setScratchEnabled(false);
 
@@ -94,6 +98,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     m_appState.setRecent(fileMenu->recent());
     m_appState.setLastPath(fileMenu->lastPath());
     m_appState.save();
+    m_appState.writePreferences(m_preferences.toJson());
     event->accept();
 }
 
@@ -101,6 +106,7 @@ void MainWindow::showEvent(QShowEvent* event)
 {
     if (m_firstShow) {
         m_appState.load();
+        m_preferences.fromJson(m_appState.readPreferences());
         restoreState(m_appState.windowState());
         restoreGeometry(m_appState.windowGeometry());
         FileMenu* fileMenu = m_menuBar.fileMenu();

@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/menubar.h"
 #include "app/projectcontroller.h"
+#include "widgets/preferencesdialog.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -44,4 +45,5 @@ private:
     ProjectController m_projectController;
     AppState m_appState;
     bool m_firstShow = true;
+    PreferencesDialog m_preferences;
 };

@@ -96,10 +96,11 @@ QString FileMenu::lastPath() const
 void FileMenu::setLastPath(const QString& path)
 {
     // QDir knows no "~": it would be a folder of that name below the working folder.
+    // An empty path is the working folder, as at the start.
     if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) {
-        m_lastDir.setPath(QDir::homePath() + path.mid(1));
+        m_lastDir = QDir(QDir::homePath() + path.mid(1));
     } else {
-        m_lastDir.setPath(path);
+        m_lastDir = QDir(path);
     }
 }
 

@@ -26,6 +26,7 @@ FileMenu::FileMenu(QWidget* parent)
     , m_recentMenu(QStringLiteral("Recent"), this)
     , m_clear(QStringLiteral("Clear"))
     , m_openDialog(parent, QStringLiteral("Open project"), QString(), projectFilter)
+    , m_projectDialog(parent)
 {
     m_new.setIcon(themedIcon(QStringLiteral(":tb-new-file")));
     m_open.setIcon(themedIcon(QStringLiteral(":tb-open-file")));
@@ -65,6 +66,7 @@ FileMenu::FileMenu(QWidget* parent)
     m_openDialog.setAcceptMode(QFileDialog::AcceptOpen);
     m_openDialog.setDefaultSuffix(QStringLiteral("brimlark"));
     connect(&m_openDialog, &QFileDialog::accepted, this, &FileMenu::openAccepted);
+    connect(&m_projectDialog, &QDialog::accepted, this, &FileMenu::newAccepted);
 
     rebuildRecent();
     setProject(nullptr);
@@ -126,9 +128,15 @@ QPointer<QToolBar> FileMenu::createToolBar()
     return bar;
 }
 
-void FileMenu::displayNewProjectDialog() {}
+void FileMenu::displayNewProjectDialog()
+{
+    m_projectDialog.showCreate();
+}
 
-void FileMenu::newAccepted() {}
+void FileMenu::newAccepted()
+{
+    emit newProject(m_projectDialog.name());
+}
 
 void FileMenu::displayOpenProjectDialog()
 {

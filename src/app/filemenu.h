@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/project.h"
+#include "widgets/projectdialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,6 +40,7 @@ public:
     QPointer<QToolBar> createToolBar();
 
     QFileDialog* openDialog() { return &m_openDialog; }
+    ProjectDialog* projectDialog() { return &m_projectDialog; }
 
 signals:
     void quit();
@@ -72,5 +74,6 @@ private:
     QMenu m_recentMenu;
     QAction m_clear;
     QFileDialog m_openDialog;
+    ProjectDialog m_projectDialog;
     QDir m_lastDir;
 };

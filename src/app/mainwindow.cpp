@@ -15,6 +15,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_projectController(this, m_menuBar.fileMenu())
     , m_appState(this)
     , m_preferences(this)
+    , m_messageDialog(this)
 {
     setUnifiedTitleAndToolBarOnMac(true);
     setDocumentMode(true);
@@ -63,7 +64,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::showError(QString message)
 {
-    qWarning("%s", qPrintable(message));
+    m_messageDialog.showMessage(QStringLiteral("Warning!"), message);
 }
 
 void MainWindow::messageChanged(QString message)

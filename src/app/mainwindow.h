@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/menubar.h"
 #include "app/projectcontroller.h"
+#include "widgets/messagedialog.h"
 #include "widgets/preferencesdialog.h"
 
 #include <QLabel>
@@ -46,4 +47,7 @@ private:
     AppState m_appState;
     bool m_firstShow = true;
     PreferencesDialog m_preferences;
+    MessageDialog m_messageDialog;
+    // The update dialog and controller, the document views, the document controller, the
+    // project actions and the layout controller follow here.
 };

@@ -1,3 +1,4 @@
+#include "app/dialoghelpers.h"
 #include "app/editmenu.h"
 #include "app/filemenu.h"
 #include "app/helpmenu.h"
@@ -91,6 +92,31 @@ private slots:
         QCOMPARE(menu.openDialog()->nameFilters(), QStringList{"Project file (*.brimlark)"});
         QCOMPARE(menu.openDialog()->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(menu.openDialog()->parentWidget(), &window);
+    }
+
+    void newProjectAsksForAName()
+    {
+        QMainWindow window;
+        window.show();
+        FileMenu menu(&window);
+        QSignalSpy created(&menu, &FileMenu::newProject);
+        ProjectDialog* dialog = menu.projectDialog();
+
+        entry(&menu, "New")->trigger();
+        QVERIFY(dialog->isVisible());
+        QVERIFY(clickButton(dialog, "Ok")); // no name: refused in the dialog
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(created.size(), 0);
+        QVERIFY(typeInto(dialog, "Demo"));
+        QVERIFY(clickButton(dialog, "Ok"));
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(created.size(), 1);
+        QCOMPARE(created.at(0).at(0).toString(), QStringLiteral("Demo"));
+
+        entry(&menu, "New")->trigger();
+        QVERIFY(typeInto(dialog, "Other"));
+        QVERIFY(clickButton(dialog, "Cancel"));
+        QCOMPARE(created.size(), 1);
     }
 
     void fileMenuSignals_data()

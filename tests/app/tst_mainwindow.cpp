@@ -1,7 +1,7 @@
-#include "app/dialoghelpers.h"
 #include "app/mainwindow.h"
 #include "app/menubar.h"
 #include "app/projectcontroller.h"
+#include "app/shellhelpers.h"
 #include "app/startup.h"
 #include "model/palette.h"
 #include "model/project.h"
@@ -17,16 +17,6 @@
 #include <QToolBar>
 
 namespace {
-
-QAction* entry(const QWidget* widget, const QString& text)
-{
-    for (QAction* action : widget->actions()) {
-        if (action->text() == text) {
-            return action;
-        }
-    }
-    return nullptr;
-}
 
 struct Parts
 {

@@ -1,8 +1,8 @@
-#include "app/dialoghelpers.h"
 #include "app/editmenu.h"
 #include "app/filemenu.h"
 #include "app/helpmenu.h"
 #include "app/menubar.h"
+#include "app/shellhelpers.h"
 #include "app/viewmenu.h"
 #include "model/project.h"
 
@@ -30,16 +30,6 @@ QStringList entries(const QList<QAction*>& actions)
         }
     }
     return texts;
-}
-
-QAction* entry(const QWidget* widget, const QString& text)
-{
-    for (QAction* action : widget->actions()) {
-        if (action->text() == text) {
-            return action;
-        }
-    }
-    return nullptr;
 }
 
 QMenu* recentMenu(const FileMenu& menu)

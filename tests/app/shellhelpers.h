@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -27,4 +28,15 @@ inline bool typeInto(QWidget* dialog, const QString& text)
     edit->clear();
     QTest::keyClicks(edit, text);
     return true;
+}
+
+// The widget's action with that text (a menu entry, a tool-bar button); null when there is none.
+inline QAction* entry(const QWidget* widget, const QString& text)
+{
+    for (QAction* action : widget->actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    return nullptr;
 }

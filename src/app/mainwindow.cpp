@@ -142,6 +142,7 @@ void MainWindow::detachProject()
 void MainWindow::clearProjectViews()
 {
     m_menuBar.setProject(nullptr);
-    // A closed project's name must not stay in the title.
+    // A closed project's name must not stay in the title, nor on the status bar.
     setWindowTitle(QCoreApplication::applicationName());
+    statusBar()->showMessage(windowTitle());
 }

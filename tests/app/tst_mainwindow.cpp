@@ -126,11 +126,17 @@ private slots:
         QCOMPARE(window->statusBar()->currentMessage(),
                  QStringLiteral("Saved Demo to %1").arg(file));
         QCOMPARE(parts.file->recent(), QStringList{file});
+        // Later saves keep a backup, as the preferences say by default.
+        parts.controller->project()->createPalette(CreateAction::StandardNext, "Extra");
+        entry(parts.file, "Save")->trigger();
+        QVERIFY(QFile::exists(file + QStringLiteral(".bak")));
+        QVERIFY(!parts.controller->isModified());
 
         // Close gives the plain title back.
         entry(parts.file, "Close")->trigger();
         QVERIFY(!parts.controller->project());
         QCOMPARE(window->windowTitle(), QStringLiteral("Brimlark"));
+        QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Brimlark"));
         QVERIFY(!entry(parts.file, "Save")->isEnabled());
 
         // Recent opens it again; the timed message gives way to name and path.
@@ -209,6 +215,17 @@ private slots:
         QVERIFY(shownText(message).contains(QStringLiteral("Palette <b>in use</b>")));
         emit parts.controller->project()->showMessage(QStringLiteral("Hello"), 0);
         QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Hello"));
+        message->accept();
+
+        // A recent project that has gone: said so, and the open project stays.
+        QPointer<Project> open = parts.controller->project();
+        parts.file->setRecent({m_home->filePath(QStringLiteral("gone.brimlark"))});
+        entry(parts.file, "Recent")->menu()->actions().constFirst()->trigger();
+        QVERIFY(message->isVisible());
+        QVERIFY(shownText(message).contains(QStringLiteral("Invalid project file")));
+        QVERIFY(open);
+        QCOMPARE(parts.controller->project(), open.data());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Brimlark - Demo"));
     }
 };
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/editmenu.h"
+#include "app/filemenu.h"
+#include "app/helpmenu.h"
+#include "app/viewmenu.h"
+#include "model/project.h"
+
+#include <QMenuBar>
+#include <QPointer>
+
+// The main window's menu bar: owns the menus, shows them in their order and hands the open
+// project to the menus that depend on it. The menus' parent is the bar's parent, the main
+// window, so that their dialogs are modal to it.
+class MenuBar : public QMenuBar
+{
+    Q_OBJECT
+
+public:
+    explicit MenuBar(QWidget* parent);
+
+    FileMenu* fileMenu() { return &m_fileMenu; }
+    EditMenu* editMenu() { return &m_editMenu; }
+    ViewMenu* viewMenu() { return &m_viewMenu; }
+    HelpMenu* helpMenu() { return &m_helpMenu; }
+
+    // Null when no project is open.
+    void setProject(QPointer<Project> project);
+
+private:
+    // Built in this order, destroyed in the reverse; the Palette, Image and Map menus take
+    // their places after Edit, the Tiles and Sprites menus theirs after Help.
+    FileMenu m_fileMenu;
+    EditMenu m_editMenu;
+    ViewMenu m_viewMenu;
+    HelpMenu m_helpMenu;
+};

@@ -48,7 +48,10 @@ void chooseFile(const Fields& f, const QString& path)
     QTest::mouseClick(f.browse, Qt::LeftButton);
     QTRY_VERIFY(f.fileDialog->isVisible());
     QCOMPARE(f.fileDialog->windowModality(), Qt::WindowModal);
-    f.fileDialog->selectFile(path);
+    // Typed, as selectFile() leaves a focused name field alone.
+    auto* name = f.fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(path);
     // QFileDialog hides its accept(); the dialog answers through the virtual one.
     static_cast<QDialog*>(f.fileDialog)->accept();
     QVERIFY(!f.fileDialog->isVisible());

@@ -261,6 +261,21 @@ bool ProjectFile::read(Project* project, const EntryReader& entries, QString* er
     }
 
     ReadBudget budget;
+    // A list longer than the budget could ever pay for is refused before any of it is built.
+    const std::pair<const char*, qint64> leastCosts[] = {
+        {"palettes", ObjectCost::Palette},
+        {"tilesets", ObjectCost::Asset + ObjectCost::Tile},
+        {"maps", ObjectCost::Asset + ObjectCost::MapCell},
+        {"mapObjects", ObjectCost::BlockList},
+        {"sprites", ObjectCost::Asset + ObjectCost::Sprite},
+        {"images", ObjectCost::Asset + ObjectCost::Pixel},
+        {"opendocuments", ObjectCost::OpenDocument},
+    };
+    for (const auto& [key, cost] : leastCosts) {
+        if (!budget.objects.canSpend(arrayValue(root, QString::fromLatin1(key)).size(), cost)) {
+            return fail(error, invalidFile);
+        }
+    }
     project->setName(stringValue(root, QStringLiteral("name")));
     project->setId(plainId(root, QStringLiteral("id")));
     const QJsonObject screen = root.value(QStringLiteral("screen_size")).toObject();

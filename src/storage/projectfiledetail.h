@@ -134,9 +134,10 @@ public:
         : m_left(limit)
     {}
 
+    bool canSpend(qint64 count, qint64 cost) const { return count >= 0 && count <= m_left / cost; }
     bool spend(qint64 count, qint64 cost)
     {
-        if (count < 0 || count > m_left / cost) {
+        if (!canSpend(count, cost)) {
             return false;
         }
         m_left -= count * cost;

@@ -5,6 +5,7 @@
 #include "storage/projectfiledetail.h"
 
 #include "model/animatedblocks.h"
+#include "model/animation.h"
 #include "model/animationproperties.h"
 #include "model/image.h"
 #include "model/map.h"
@@ -12,6 +13,7 @@
 #include "model/nximage.h"
 #include "model/palette.h"
 #include "model/project.h"
+#include "model/spriteanim.h"
 #include "model/spritebank.h"
 #include "model/tileanimation.h"
 #include "model/tilemap.h"
@@ -94,6 +96,84 @@ bool stampPlacements(Map* map, const Map::AnimationTable& animations, Budget* bu
     }
     map->refreshAnimationsFrom(animations);
     return true;
+}
+
+// Whether the project, once written, fits the budgets of one read: a larger one would be
+// written and then refused when it is opened. Charged as the readers charge.
+bool fitsReadBudget(Project* project)
+{
+    ReadBudget budget;
+    Budget& objects = budget.objects;
+    bool fits = objects.spend(project->openDocuments().size(), ObjectCost::OpenDocument) &&
+                objects.spend(project->palettes().size(), ObjectCost::Palette);
+    auto frames = [&budget](Animation* animation) {
+        for (int i = 0; i < animation->frameCount(); ++i) {
+            if (!budget.frames.spend(0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const QPointer<TileSet>& tileSet : project->tileSets()) {
+        fits = fits && (!tileSet || (objects.spend(1, ObjectCost::Asset) &&
+                                     objects.spend(tileSet->count(), ObjectCost::Tile)));
+    }
+    const Map::AnimationTable blockAnimations = Map::animationTable(project->blockLists());
+    for (const QPointer<Map>& map : project->maps()) {
+        if (!fits || !map) {
+            continue;
+        }
+        const QSize size = map->tileLayer() ? map->tileLayer()->size() : QSize();
+        const qsizetype placements =
+            map->animatedBlocks() ? map->animatedBlocks()->list().size() : 0;
+        fits = objects.spend(1, ObjectCost::Asset) &&
+               objects.spend(qint64(size.width()) * size.height(), ObjectCost::MapCell) &&
+               objects.spend(placements, ObjectCost::Placement) &&
+               objects.spend(map->sprites().size(), ObjectCost::PlacedSprite);
+        // Stamping as the last pass of a read does.
+        for (int i = 0; fits && i < placements; ++i) {
+            const QPointer<AnimationProperties> placement = map->animatedBlocks()->list().at(i);
+            const QPointer<TileAnimation> animation =
+                placement ? blockAnimations.value(placement->id()) : nullptr;
+            if (animation) {
+                const QRect rect = placement->rect();
+                const QSize frame = animation->size();
+                fits = budget.stamps.spend(qint64(rect.width()) * rect.height() +
+                                               qint64(frame.width()) * frame.height(),
+                                           1);
+            }
+        }
+    }
+    for (const QPointer<SpriteBank>& bank : project->spriteBanks()) {
+        if (!fits || !bank) {
+            continue;
+        }
+        const QList<QPointer<SpriteAnim>> animations = bank->animations();
+        fits = objects.spend(1, ObjectCost::Asset) &&
+               objects.spend(bank->count(), ObjectCost::Sprite) &&
+               objects.spend(animations.size(), ObjectCost::Animation);
+        for (const QPointer<SpriteAnim>& animation : animations) {
+            fits = fits && (!animation || frames(animation));
+        }
+    }
+    for (const QPointer<Image>& image : project->images()) {
+        fits = fits &&
+               (!image || (objects.spend(1, ObjectCost::Asset) &&
+                           objects.spend(qint64(image->image().width()) * image->image().height(),
+                                         ObjectCost::Pixel)));
+    }
+    for (const QPointer<MapObjects>& blocks : project->blockLists()) {
+        if (!fits || !blocks) {
+            continue;
+        }
+        const QList<QPointer<TileAnimation>> animations = blocks->animations();
+        fits = objects.spend(1, ObjectCost::BlockList) &&
+               objects.spend(animations.size(), ObjectCost::Animation);
+        for (const QPointer<TileAnimation>& animation : animations) {
+            fits = fits && (!animation || frames(animation));
+        }
+    }
+    return fits;
 }
 
 } // namespace
@@ -379,7 +459,7 @@ QMap<QString, QByteArray> ProjectFile::entries(Project* project, bool withOpenDo
     };
 
     const QByteArray json = toJson(project, withOpenDocuments);
-    put(projectJsonName, json, json.size() <= MaxJsonSize);
+    put(projectJsonName, json, json.size() <= MaxJsonSize && fitsReadBudget(project));
     for (const QPointer<TileSet>& tileSet : project->tileSets()) {
         if (tileSet) {
             put(tileSetEntryName(tileSet->id()), tileSet->toPng(tileSet->palette().data()),

@@ -1,4 +1,5 @@
 #include "model/animatedblocks.h"
+#include "model/image.h"
 #include "model/map.h"
 #include "model/project.h"
 #include "model/tilemap.h"
@@ -40,6 +41,7 @@ private slots:
     void oversizedDescriptionIsRefusedByTheStoreUninflated();
     void oversizedDescriptionIsNotWritten();
     void largestSavableProjectFitsTheBudget();
+    void projectBeyondTheBudgetIsNotWritten();
 };
 
 namespace {
@@ -355,6 +357,27 @@ void TestProjectFileBudget::largestSavableProjectFitsTheBudget()
     QString error;
     QVERIFY2(readsAs(archive, &project, &error), qPrintable(error));
     QCOMPARE(project.maps().first()->tileLayer()->size(), QSize(4096, 4096));
+}
+
+void TestProjectFileBudget::projectBeyondTheBudgetIsNotWritten()
+{
+    // Fifteen images of 4096 x 4096 are written; a sixteenth would make a file that cannot be
+    // opened, so the description is reported as unwritable instead. (They share one picture.)
+    static_assert(15 * (ObjectCost::Asset + 4096 * 4096 * ObjectCost::Pixel) <= ObjectCost::Limit);
+    static_assert(16 * (ObjectCost::Asset + 4096 * 4096 * ObjectCost::Pixel) > ObjectCost::Limit);
+    QImage picture(4096, 4096, QImage::Format_Indexed8);
+    picture.setColorTable(distinctColours());
+    picture.fill(1);
+    Project project;
+    for (int i = 0; i < 15; ++i) {
+        project.createImage(Brimlark::LoRes_128x96, QString::number(i), QUuid())->setImage(picture);
+    }
+    QStringList unwritable;
+    ProjectFile::entries(&project, true, &unwritable);
+    QVERIFY2(unwritable.isEmpty(), qPrintable(unwritable.join(' ')));
+    project.createImage(Brimlark::LoRes_128x96, "Sixteenth", QUuid())->setImage(picture);
+    ProjectFile::entries(&project, true, &unwritable);
+    QCOMPARE(unwritable, QStringList{"project.json"});
 }
 
 QTEST_GUILESS_MAIN(TestProjectFileBudget)

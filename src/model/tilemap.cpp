@@ -21,7 +21,7 @@ TileMap::TileMap(int width, int height, QObject* parent)
     : QObject(parent)
     , m_width(qMax(0, width))
     , m_height(qMax(0, height))
-    , m_grid(m_height, zeroRow(m_width))
+    , m_grid(m_height, m_height > 0 ? zeroRow(m_width) : Row())
 {}
 
 const TileMap::Rows& TileMap::rows() const
@@ -81,16 +81,9 @@ bool TileMap::setCell(QPoint pos, const TileData& cell)
         return false;
     }
     editRows()[pos.y()][pos.x()] = cell;
-    if (m_image.isNull()) {
-        // With tiles and colours the missing picture is drawn whole, this cell included, when
-        // it is next asked for: drawing it now would make the first edit of every map pay for
-        // a picture nobody may look at, as loading does when it stamps the placed blocks.
-        if (m_tileSet && m_tileSet->palette()) {
-            return true;
-        }
-        render();
-    }
-    // Also after a rebuild: a picture rendered without a palette leaves every block blank.
+    // A missing picture is drawn whole, this cell included, when it is next asked for: drawing
+    // it now would make the first edit of every map pay for a picture nobody may look at (64
+    // bytes a cell), as loading does when it stamps the placed blocks.
     drawCell(pos.x(), pos.y());
     return true;
 }

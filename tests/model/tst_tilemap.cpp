@@ -222,8 +222,8 @@ private slots:
         QCOMPARE(image.pixelIndex(4, 4), 0);
     }
 
-    // Without a palette the full picture is blank, but every stored cell is still drawn into
-    // it, the first one after a rebuild as well as the later ones.
+    // Without a palette the full picture is blank, but every cell stored once it is there is
+    // drawn into it.
     void setCellDrawsItsBlockAfterRebuild()
     {
         TileSet tiles(2);
@@ -231,11 +231,42 @@ private slots:
         TileMap map(2, 1);
         map.setTileSet(&tiles);
         QTest::ignoreMessage(QtWarningMsg, "_tiles==nullptr");
+        QCOMPARE(map.regionImage(map.rect(), 8, -1).pixelIndex(3, 3), 0);
         QVERIFY(map.setCell(QPoint(0, 0), cell(1)));
         QVERIFY(map.setCell(QPoint(1, 0), cell(1, true, 2)));
         const QImage image = map.regionImage(map.rect(), 8, -1);
         QCOMPARE(image.pixelIndex(3, 3), 0x05);
         QCOMPARE(image.pixelIndex(11, 3), 0x25);
+    }
+
+    // Editing a map never builds its missing picture, whatever is bound: a large layer would
+    // cost 64 bytes a cell before anyone looks at it.
+    void setCellNeverBuildsAMissingPicture_data()
+    {
+        QTest::addColumn<bool>("withTileSet");
+        QTest::addColumn<bool>("withPalette");
+        QTest::newRow("nothing bound") << false << false;
+        QTest::newRow("tile set without palette") << true << false;
+        QTest::newRow("tile set and palette") << true << true;
+    }
+    void setCellNeverBuildsAMissingPicture()
+    {
+        QFETCH(bool, withTileSet);
+        QFETCH(bool, withPalette);
+        Fixture f;
+        if (!withPalette) {
+            f.tiles.setPalette(nullptr);
+        }
+        TileMap map(2896, 2896);
+        if (withTileSet) {
+            map.setTileSet(&f.tiles);
+        }
+        // A picture would be 2896 * 8 pixels a side; rendering one unbound warns.
+        QTest::failOnWarning("_tiles==nullptr");
+        QVERIFY(map.setCell(QPoint(2895, 2895), cell(1)));
+        map.fillRect(QRect(0, 0, 3, 3), 2, false, false, false, true);
+        QCOMPARE(map.cellAt(QPoint(2895, 2895)), cell(1));
+        QCOMPARE(map.cellAt(QPoint(2, 2)).index, 2);
     }
 
     void fillRectUsesTileOffsetAndSkipsOutside()
@@ -927,6 +958,29 @@ private slots:
         QTest::newRow("no columns, huge height") << QByteArray::fromHex("7fffffff00000000");
         QTest::newRow("no rows, huge width") << QByteArray::fromHex("000000007fffffff");
         QTest::newRow("no rows, one column too many") << QByteArray::fromHex("0000000001000001");
+        // An empty side goes only with a side a map can have (9999 cells).
+        QTest::newRow("no rows, 10000 columns") << QByteArray::fromHex("0000000000002710");
+        QTest::newRow("no columns, 10000 rows") << QByteArray::fromHex("0000271000000000");
+    }
+
+    // The largest empty grids a map can have are still read, and cost no row of cells.
+    void emptyStreamsOfAMapSideAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("no rows") << QByteArray::fromHex("000000000000270f") << QSize(9999, 0);
+        QTest::newRow("no columns") << QByteArray::fromHex("0000270f00000000") << QSize(0, 9999);
+    }
+    void emptyStreamsOfAMapSideAreRead()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QSize, size);
+        QScopedPointer<TileMap> map(TileMap::fromBytes(data, nullptr));
+        QVERIFY(map);
+        QCOMPARE(map->size(), size);
+        QCOMPARE(map->cells().size(), size.height());
+        QScopedPointer<QMimeData> mime(mimeWith(data));
+        QCOMPARE(TileMap::fromMimeData(mime.data()).size, size);
     }
     void badStreamsAreRefused()
     {

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "model/map.h"
+
+#include <QColor>
+#include <QList>
+#include <QPainter>
+#include <QPointer>
+
+class SpriteBank;
+class TileAnimation;
+class QWidget;
+
+namespace MapEditor {
+
+class ViewMetrics;
+
+using SpriteBanks = QList<QPointer<SpriteBank>>;
+
+// One paint pass of the map canvas: a painter on the widget with no antialiasing or smooth
+// scaling, clipped to the widget, and the drawing operations the grid and its tools share.
+// Geometry comes from the grid's view metrics: cells, map pixels and widget pixels as there.
+class MapPainter
+{
+public:
+    MapPainter(QWidget* widget, const ViewMetrics& metrics);
+
+    QPainter& painter() { return m_painter; }
+
+    void drawBackground(const QBrush& brush);
+    void drawLayers(Map* map, int transparencyIndex);
+    void drawSprites(Map* map, const SpriteBanks& banks, qint64 ticks);
+    // The picture of a placed sprite at an animator tick; null when its bank or animation is
+    // not among the banks.
+    static QImage spriteImage(const SpriteBanks& banks, const Map::PlacedSprite& sprite,
+                              qint64 ticks);
+    // The map pixels a placed sprite covers; null when it cannot be drawn.
+    static QRect spriteRect(const SpriteBanks& banks, const Map::PlacedSprite& sprite);
+    void drawSpriteOutline(QRect mapPixels);
+    void drawSelection(QRect cells);
+    void drawMarkedRect(QRect rect, const QColor& first, const QColor& second);
+    void drawGrid();
+    void drawTilePreview(QPoint cell, const QImage& image);
+    void drawAnimationPreview(QPoint cell, TileAnimation* animation);
+    void drawSpritePreview(const SpriteBanks& banks, const Map::PlacedSprite& sprite);
+    void drawFrameTime(QPoint cell, qint64 milliseconds);
+
+private:
+    void drawSprite(const QImage& image, const Map::PlacedSprite& sprite);
+    QPoint cellOrigin(QPoint cell) const;
+
+    QWidget* m_widget = nullptr;
+    const ViewMetrics& m_metrics;
+    QPainter m_painter;
+};
+
+} // namespace MapEditor

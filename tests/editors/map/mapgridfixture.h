@@ -56,6 +56,12 @@ struct GridFixture
         return grid->viewMetrics().widgetRectOfCells(QRect(cell, QSize(1, 1))).center();
     }
 
+    // The widget position of a map pixel.
+    QPoint pointOfMapPixel(QPoint mapPixel) const
+    {
+        return grid->viewMetrics().widgetPointOfMapPixel(mapPixel);
+    }
+
     void click(QPoint position, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers modifiers = {})
     {

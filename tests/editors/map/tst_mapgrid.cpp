@@ -35,11 +35,6 @@ private:
         f.map->addSprite(sprite);
     }
 
-    static QPoint widgetPointOf(GridFixture& f, QPoint mapPixel)
-    {
-        return f.grid->viewMetrics().widgetPointOfMapPixel(mapPixel);
-    }
-
 private slots:
     void init() { QApplication::clipboard()->clear(); }
 
@@ -106,8 +101,8 @@ void TestMapGrid::everyEditIsOneStepThatUndoes_data()
         f.clickCell(QPoint(5, 5));
     }) << "Place Sprite";
     QTest::newRow("move sprite") << sprite << Action([](GridFixture& f) {
-        f.drag({widgetPointOf(f, QPoint(44, 44)), widgetPointOf(f, QPoint(50, 44)),
-                widgetPointOf(f, QPoint(60, 52))});
+        f.drag({f.pointOfMapPixel(QPoint(44, 44)), f.pointOfMapPixel(QPoint(50, 44)),
+                f.pointOfMapPixel(QPoint(60, 52))});
     }) << "Move Sprite";
     QTest::newRow("paste") << selection << Action([](GridFixture& f) {
         QApplication::clipboard()->setMimeData(f.layer()->toMimeData(QRect(0, 1, 3, 1)));
@@ -149,11 +144,11 @@ void TestMapGrid::everyEditIsOneStepThatUndoes_data()
         QVERIFY(f.grid->removeAnimation());
     }) << "Remove Animation";
     QTest::newRow("delete sprite") << sprite << Action([](GridFixture& f) {
-        QTest::mouseMove(f.grid.get(), widgetPointOf(f, QPoint(45, 45)));
+        QTest::mouseMove(f.grid.get(), f.pointOfMapPixel(QPoint(45, 45)));
         QVERIFY(f.grid->deleteSprite());
     }) << "Delete Sprite";
     QTest::newRow("sprite properties") << sprite << Action([](GridFixture& f) {
-        f.click(widgetPointOf(f, QPoint(45, 45)));
+        f.click(f.pointOfMapPixel(QPoint(45, 45)));
         QCOMPARE(f.grid->selectedSprite(), 0);
         QCOMPARE(f.stack.count(), 0);
         Map::PlacedSprite changed = f.map->sprites().first();
@@ -295,15 +290,15 @@ void TestMapGrid::deletingSpriteMovesSelection()
         placeSprite(f, QPoint(20 * i + 2, 4));
     }
     f.grid->setMode(Brimlark::Ui::PlaceSprite);
-    f.click(widgetPointOf(f, QPoint(85, 10)));
+    f.click(f.pointOfMapPixel(QPoint(85, 10)));
     QCOMPARE(f.grid->selectedSprite(), 4);
     QSignalSpy selected(f.grid.get(), &MapGrid::selectedSpriteChanged);
-    QTest::mouseMove(f.grid.get(), widgetPointOf(f, QPoint(45, 10)));
+    QTest::mouseMove(f.grid.get(), f.pointOfMapPixel(QPoint(45, 10)));
     QCOMPARE(f.grid->hoverSprite(), 2);
     QVERIFY(f.grid->deleteSprite());
     QCOMPARE(f.grid->selectedSprite(), 3);
     QCOMPARE(selected.count(), 1);
-    QTest::mouseMove(f.grid.get(), widgetPointOf(f, QPoint(85, 10)));
+    QTest::mouseMove(f.grid.get(), f.pointOfMapPixel(QPoint(85, 10)));
     QCOMPARE(f.grid->hoverSprite(), 3);
     QVERIFY(f.grid->deleteSprite());
     QCOMPARE(f.grid->selectedSprite(), -1);
@@ -389,10 +384,10 @@ void TestMapGrid::modeAndSpriteSignalCounts()
     QCOMPARE(modes.count(), 0);
     f.grid->setMode(Brimlark::Ui::PlaceSprite);
     QCOMPARE(modes.count(), 1);
-    f.click(widgetPointOf(f, QPoint(20, 20)));
+    f.click(f.pointOfMapPixel(QPoint(20, 20)));
     QCOMPARE(selected.count(), 1);
     QCOMPARE(selected.last().at(0).toInt(), 0);
-    f.click(widgetPointOf(f, QPoint(20, 20)));
+    f.click(f.pointOfMapPixel(QPoint(20, 20)));
     QCOMPARE(selected.count(), 1);
     f.grid->setMode(Brimlark::Ui::Select);
     QCOMPARE(modes.count(), 2);

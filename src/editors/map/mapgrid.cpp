@@ -553,7 +553,7 @@ void MapGrid::paintEvent(QPaintEvent*)
     if (!isEnabled() || !m_map) {
         return;
     }
-    MapPainter painter(this, m_metrics);
+    MapPainter painter(this, m_metrics, &m_layerImages);
     const TileSet* tiles = m_map->tileSet();
     QBrush background(Qt::black, Qt::SolidPattern);
     if (tiles && m_backgroundTileIndex >= 0 && m_backgroundTileIndex < tiles->count()) {

@@ -235,6 +235,7 @@ private:
     QHash<Brimlark::ToolButton, std::shared_ptr<MapTool>> m_tools;
     MapTool* m_currentTool = nullptr;
     QList<QMetaObject::Connection> m_mapConnections;
+    LayerImages m_layerImages;
 };
 
 } // namespace MapEditor

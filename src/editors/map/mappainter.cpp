@@ -46,11 +46,39 @@ SpriteAnim* findSpriteAnim(const SpriteBanks& banks, const Map::PlacedSprite& sp
     return nullptr;
 }
 
+// The indexed picture in premultiplied colours, written into out, whose pixels are reused when
+// it has the size already and shares them with nobody: a repaint after an edit then allocates
+// nothing.
+void toScreen(const QImage& indexed, QImage& out)
+{
+    if (out.size() != indexed.size() || out.format() != QImage::Format_ARGB32_Premultiplied ||
+        !out.isDetached()) {
+        out = QImage(indexed.size(), QImage::Format_ARGB32_Premultiplied);
+        if (out.isNull()) {
+            return;
+        }
+    }
+    QRgb table[256];
+    const QList<QRgb> colours = indexed.colorTable();
+    for (int i = 0; i < 256; ++i) {
+        table[i] = i < colours.size() ? qPremultiply(colours.at(i)) : qRgb(0, 0, 0);
+    }
+    const int width = indexed.width();
+    for (int y = 0; y < indexed.height(); ++y) {
+        const uchar* in = indexed.constScanLine(y);
+        auto* pixels = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            pixels[x] = table[in[x]];
+        }
+    }
+}
+
 } // namespace
 
-MapPainter::MapPainter(QWidget* widget, const ViewMetrics& metrics)
+MapPainter::MapPainter(QWidget* widget, const ViewMetrics& metrics, LayerImages* layers)
     : m_widget(widget)
     , m_metrics(metrics)
+    , m_layers(layers)
     , m_painter(widget)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -77,14 +105,31 @@ void MapPainter::drawLayers(Map* map, int transparencyIndex)
         return;
     }
     const QRect cells = m_metrics.visibleCells();
-    for (TileMap* layer : {map->tileLayer(), map->objectLayer()}) {
+    const int k = m_metrics.cellSize();
+    const QRect target(m_metrics.mapArea().topLeft(), cells.size() * k);
+    TileMap* const layers[2] = {map->tileLayer(), map->objectLayer()};
+    for (int i = 0; i < 2; ++i) {
+        TileMap* layer = layers[i];
         if (!layer || !layer->isVisible()) {
             continue;
         }
-        const QImage image = layer->regionImage(cells, m_metrics.cellSize(), transparencyIndex);
-        if (!image.isNull()) {
-            m_painter.drawImage(m_metrics.mapArea().topLeft(), image);
+        // Taken at 8 pixels a cell and magnified while drawn: the same pixels as the region at
+        // the cell size, for a sixteenth of the conversion at zoom 4. The layer keeps its
+        // picture while nothing shown changes, and so does the converted copy.
+        const QImage region =
+            layer->regionImage(cells, ViewMetrics::MapPixelsPerCell, transparencyIndex);
+        if (region.isNull()) {
+            continue;
         }
+        if (!m_layers) {
+            m_painter.drawImage(target, region);
+            continue;
+        }
+        if (m_layers->keys[i] != region.cacheKey()) {
+            m_layers->keys[i] = region.cacheKey();
+            toScreen(region, m_layers->images[i]);
+        }
+        m_painter.drawImage(target, m_layers->images[i]);
     }
 }
 

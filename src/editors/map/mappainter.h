@@ -17,13 +17,22 @@ class ViewMetrics;
 
 using SpriteBanks = QList<QPointer<SpriteBank>>;
 
+// The layer pictures of the last paint in the form the screen takes, kept by the grid between
+// paints and remade only when the layer hands out a new picture.
+struct LayerImages
+{
+    qint64 keys[2] = {0, 0};
+    QImage images[2];
+};
+
 // One paint pass of the map canvas: a painter on the widget with no antialiasing or smooth
 // scaling, clipped to the widget, and the drawing operations the grid and its tools share.
 // Geometry comes from the grid's view metrics: cells, map pixels and widget pixels as there.
 class MapPainter
 {
 public:
-    MapPainter(QWidget* widget, const ViewMetrics& metrics);
+    // With layers, the converted layer pictures are kept there from one paint to the next.
+    MapPainter(QWidget* widget, const ViewMetrics& metrics, LayerImages* layers = nullptr);
 
     QPainter& painter() { return m_painter; }
 
@@ -51,6 +60,7 @@ private:
 
     QWidget* m_widget = nullptr;
     const ViewMetrics& m_metrics;
+    LayerImages* m_layers = nullptr;
     QPainter m_painter;
 };
 

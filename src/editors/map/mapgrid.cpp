@@ -132,6 +132,9 @@ void MapGrid::setMode(Brimlark::ToolButton mode)
     m_previousMode = m_mode;
     m_mode = mode;
     m_hoverSprite = -1;
+    // The cell tools track the block under the mouse afresh; kept from an earlier tool, it
+    // would let Delete remove a block the pointer has left.
+    m_hoveredBlock = QRect();
     if (mode != Brimlark::Ui::PlaceSprite && m_selectedSprite >= 0) {
         m_selectedSprite = -1;
         emit selectedSpriteChanged(-1);

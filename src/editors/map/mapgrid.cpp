@@ -53,7 +53,8 @@ void MapGrid::createTools()
 
 TileMap* MapGrid::tileLayer() const
 {
-    return m_map ? m_map->tileLayer() : nullptr;
+    // Cells of no tile set cannot be shown or chosen: such a map is treated as none.
+    return m_map && m_map->tileSet() ? m_map->tileLayer() : nullptr;
 }
 
 QSize MapGrid::layerSize() const
@@ -456,7 +457,7 @@ void MapGrid::scrollBy(QPoint delta)
 
 void MapGrid::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_map) {
+    if (!tileLayer()) {
         return;
     }
     m_pressPosition = event->position().toPoint();
@@ -482,7 +483,7 @@ void MapGrid::mousePressEvent(QMouseEvent* event)
 
 void MapGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_map) {
+    if (!tileLayer()) {
         return;
     }
     toolMove(event);
@@ -503,7 +504,7 @@ void MapGrid::toolMove(QMouseEvent* event)
 
 void MapGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_map) {
+    if (!tileLayer()) {
         return;
     }
     if (m_buttons & Qt::MiddleButton) {
@@ -522,7 +523,7 @@ void MapGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void MapGrid::wheelEvent(QWheelEvent* event)
 {
-    if (!m_map) {
+    if (!tileLayer()) {
         return;
     }
     const int delta = event->angleDelta().y();
@@ -553,10 +554,12 @@ void MapGrid::paintEvent(QPaintEvent*)
 {
     QElapsedTimer timer;
     timer.start();
-    if (!isEnabled() || !m_map) {
+    MapPainter painter(this, m_metrics, &m_layerImages);
+    if (!isEnabled() || !tileLayer()) {
+        // The widget paints all its pixels itself: without a map it shows only the window.
+        painter.painter().fillRect(rect(), palette().window());
         return;
     }
-    MapPainter painter(this, m_metrics, &m_layerImages);
     const TileSet* tiles = m_map->tileSet();
     QBrush background(Qt::black, Qt::SolidPattern);
     if (tiles && m_backgroundTileIndex >= 0 && m_backgroundTileIndex < tiles->count()) {

@@ -295,6 +295,8 @@ private slots:
         map.pasteMimeData(QPoint(58, 20), large.get());
         QVERIFY(check(view));
         map.setState(start);
+        // A restore redraws cells in the chunks already drawn and draws no others.
+        QCOMPARE(map.drawnChunkCount(), 4);
         QVERIFY(check(view));
         map.setState(edited);
         QVERIFY(check(view));

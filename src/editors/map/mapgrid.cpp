@@ -29,6 +29,11 @@ MapGrid::MapGrid(QWidget* parent)
     , m_contextMenu(new QMenu(this))
 {
     initMapGridResources();
+    // The signals' own types, by the names their signatures spell, for queued connections
+    // and signal spies.
+    qRegisterMetaType<Brimlark::ToolButton>("Brimlark::ToolButton");
+    qRegisterMetaType<TileMap::TileData>("TileMap::TileData");
+    qRegisterMetaType<Map::PlacedSprite>("Map::PlacedSprite");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setEnabled(false);

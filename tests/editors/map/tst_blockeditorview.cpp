@@ -4,9 +4,12 @@
 #include "editors/pixel/animationcontrolwidget.h"
 #include "editors/pixel/animationfixture.h"
 #include "editors/pixel/animationlistwidget.h"
+#include "editors/pixel/frameeditorwidget.h"
+#include "editors/pixel/tilepickergrid.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -117,6 +120,7 @@ private slots:
     void deleteWithNothingSelectedAsksNothing();
     void deleteAnsweredNoShowsTheBlockAgainStopped();
     void deleteAnsweredYesRemovesTheBlock();
+    void tileFromThePickerDropsIntoTheChosenBlock();
     void nullBlockListGivesAnEmptyPage();
 };
 
@@ -275,6 +279,39 @@ void TestBlockEditorView::deleteAnsweredYesRemovesTheBlock()
     QCOMPARE(f.itemTexts(), QStringList());
     QCOMPARE(f.editor()->animation(), nullptr);
     QVERIFY(!f.editor()->isEnabled());
+}
+
+void TestBlockEditorView::tileFromThePickerDropsIntoTheChosenBlock()
+{
+    PageFixture f;
+    f.project.tiles->setPaletteOffset(5, 3);
+    TilePickerGrid picker;
+    picker.setTileSet(f.project.tiles);
+    f.select(QStringLiteral("door"));
+    auto* frames = f.page->findChild<AnimationEditor::FrameEditorWidget*>();
+    QCoreApplication::processEvents();
+    f.project.stacks.stack(f.project.blocks->id())->setClean();
+    const int steps = f.project.stacks.stack(f.project.blocks->id())->count();
+
+    const AnimationFrame::Cell before = f.door->frame(0)->cell(1, 2);
+    const std::unique_ptr<QMimeData> data(picker.dragData(5));
+    QVERIFY(data);
+    const int cs = frames->cellPixels();
+    const QPointF at(2 * cs + 2, cs + 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(frames, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QCoreApplication::sendEvent(frames, &drop);
+    QCoreApplication::processEvents();
+
+    const AnimationFrame::Cell cell = f.door->frame(0)->cell(1, 2);
+    QCOMPARE(cell.index, 5);
+    QCOMPARE(cell.offset, 3);
+    QCOMPARE(frames->selectedCell(), QPoint(2, 1));
+    QCOMPARE(f.project.stacks.stack(f.project.blocks->id())->count(), steps + 1);
+    f.project.stacks.stack(f.project.blocks->id())->undo();
+    QCOMPARE(f.door->frame(0)->cell(1, 2), before);
 }
 
 void TestBlockEditorView::nullBlockListGivesAnEmptyPage()

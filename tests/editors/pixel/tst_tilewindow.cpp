@@ -1,6 +1,7 @@
 #include "editors/pixel/tilepickertool.h"
 #include "editors/pixel/tilewindow.h"
 #include "projectfixture.h"
+#include "widgets/paintcounter.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -61,6 +62,7 @@ private slots:
     void paletteOffsetHasNoUndo();
     void pickReturnsToDraw();
     void applyPaletteNeedsTileSet();
+    void selectorFollowsThePaletteShown();
     void offsetBoxKeepsItsFocus();
     void hiResShowsDoubleHeight();
     void plainArrowScrollsCanvas();
@@ -384,6 +386,30 @@ void TestTileWindow::applyPaletteNeedsTileSet()
     QCOMPARE(window.canvas()->palette(), other);
     QCOMPARE(window.colourSelector()->palette(), other);
     QCOMPARE(window.paletteEditor()->palette(), other);
+}
+
+void TestTileWindow::selectorFollowsThePaletteShown()
+{
+    Dock dock;
+    PaintCounter paints(dock.window.colourSelector());
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    dock.fixture.palette->setColour(3, QColor(255, 0, 0), false);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 1);
+
+    QPointer<Palette> other =
+        dock.fixture.project.createPalette(CreateAction::Blank, QStringLiteral("Other"));
+    dock.window.setPalette(other);
+    dock.window.setPalette(other);
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    dock.fixture.palette->setColour(4, QColor(0, 255, 0), false);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
+    other->setColour(4, QColor(0, 255, 0), false);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 1);
 }
 
 void TestTileWindow::offsetBoxKeepsItsFocus()

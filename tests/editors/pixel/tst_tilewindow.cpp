@@ -421,6 +421,10 @@ void TestTileWindow::offsetBoxKeepsItsFocus()
     dock.window.activateWindow();
     dock.window.paletteOffsetBox()->setFocus();
     QVERIFY(dock.window.paletteOffsetBox()->hasFocus());
+    dock.window.paletteOffsetBox()->selectAll();
+    QTest::keyClicks(dock.window.paletteOffsetBox(), QStringLiteral("4"));
+    QCOMPARE(dock.fixture.tileSet->paletteOffset(0), 3);
+    QCOMPARE(dock.fixture.pixel(0), 0x30);
 }
 
 void TestTileWindow::hiResShowsDoubleHeight()

@@ -138,7 +138,7 @@ void TileWindow::setPalette(QPointer<Palette> palette)
         m_colourSelector->setPalette(m_palette);
         // The selector does not follow the palette itself; edits from the palette dock
         // must show here too.
-        connect(m_palette, &Palette::colourChanged, m_colourSelector, [this] {
+        connect(m_palette, &Palette::colourChanged, this, [this] {
             if (m_colourSelector)
                 m_colourSelector->update();
         });
@@ -341,34 +341,4 @@ bool TileWindow::event(QEvent* event)
             return true;
     }
     return DockWidget::event(event);
-}
-
-void TileWindow::cut()
-{
-    if (m_canvas)
-        m_canvas->cut();
-}
-
-void TileWindow::copy()
-{
-    if (m_canvas)
-        m_canvas->copy();
-}
-
-void TileWindow::paste()
-{
-    if (m_canvas)
-        m_canvas->paste();
-}
-
-void TileWindow::selectAll()
-{
-    if (m_canvas)
-        m_canvas->selectAll();
-}
-
-void TileWindow::selectNone()
-{
-    if (m_canvas)
-        m_canvas->selectNone();
 }

@@ -43,6 +43,16 @@ Map::PlacedSprite sent(const QSignalSpy& spy, int i)
     return spy.at(i).at(0).value<Map::PlacedSprite>();
 }
 
+// A shown window away from where the tests open the popover, to press outside it.
+struct Elsewhere : QWidget
+{
+    Elsewhere()
+    {
+        setGeometry(500, 500, 200, 200);
+        show();
+    }
+};
+
 QRect screenRect()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
@@ -183,9 +193,7 @@ private slots:
     void escapeAndOutsidePressesHideIt()
     {
         SpritePropertiesPopover popover;
-        QWidget elsewhere;
-        elsewhere.setGeometry(500, 500, 200, 200);
-        elsewhere.show();
+        Elsewhere elsewhere;
         QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
         popover.showAt(placement(), QPoint(100, 300), QPoint(80, 300));
         QVERIFY(QTest::qWaitForWindowExposed(&popover));
@@ -205,9 +213,7 @@ private slots:
     void theKeepOpenTestDecidesForOutsidePresses()
     {
         SpritePropertiesPopover popover;
-        QWidget elsewhere;
-        elsewhere.setGeometry(500, 500, 200, 200);
-        elsewhere.show();
+        Elsewhere elsewhere;
         QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
         QList<QPoint> asked;
         popover.setKeepOpenTest([&asked, &elsewhere](const QPoint& global) {

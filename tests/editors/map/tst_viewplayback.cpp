@@ -35,6 +35,15 @@ QPointer<TileAnimation> flaggedBlock(MapProject& f)
     return block;
 }
 
+// Places a sprite at map pixel (64, 64) and clicks it in the Place-sprite tool: the bubble opens.
+int openBubble(PageFixture& f)
+{
+    const int index = f.placeSprite(QPoint(64, 64));
+    f.trigger(Ui::PlaceSprite);
+    f.click(f.pointOfMapPixel(QPoint(72, 72)));
+    return index;
+}
+
 QImage cellsImage(PageFixture& f, QRect cells)
 {
     const QImage shot = f.grid()->grab().toImage();
@@ -155,9 +164,7 @@ private slots:
     void theBubbleEditsTheClickedSprite()
     {
         PageFixture f;
-        const int index = f.placeSprite(QPoint(64, 64));
-        f.trigger(Ui::PlaceSprite);
-        f.click(f.pointOfMapPixel(QPoint(72, 72)));
+        const int index = openBubble(f);
         MapEditor::SpritePropertiesPopover* bubble = f.page->spriteProperties();
         QVERIFY(bubble->isVisible());
         QCOMPARE(bubble->form()->sprite(), f.map->sprites().at(index));
@@ -174,9 +181,7 @@ private slots:
     void theBubbleFollowsADragAndKeepsTheNewPosition()
     {
         PageFixture f;
-        const int index = f.placeSprite(QPoint(64, 64));
-        f.trigger(Ui::PlaceSprite);
-        f.click(f.pointOfMapPixel(QPoint(72, 72)));
+        const int index = openBubble(f);
         MapEditor::SpritePropertiesPopover* bubble = f.page->spriteProperties();
         QVERIFY(bubble->isVisible());
         const QPoint before = bubble->pos();
@@ -201,9 +206,7 @@ private slots:
     void theBubbleNeverMovesTheSpriteBack()
     {
         PageFixture f;
-        const int index = f.placeSprite(QPoint(64, 64));
-        f.trigger(Ui::PlaceSprite);
-        f.click(f.pointOfMapPixel(QPoint(72, 72)));
+        const int index = openBubble(f);
         MapEditor::SpritePropertiesPopover* bubble = f.page->spriteProperties();
         // Moved behind the bubble's back, as an undo or another view would.
         Map::PlacedSprite moved = f.map->sprites().at(index);
@@ -219,9 +222,7 @@ private slots:
     void escapeClosesTheBubbleFirst()
     {
         PageFixture f;
-        f.placeSprite(QPoint(64, 64));
-        f.trigger(Ui::PlaceSprite);
-        f.click(f.pointOfMapPixel(QPoint(72, 72)));
+        openBubble(f);
         QVERIFY(f.page->spriteProperties()->isVisible());
         f.activatePage();
         QTest::keyClick(f.page.get(), Qt::Key_Escape);
@@ -251,9 +252,7 @@ private slots:
     void theBubbleGoesWithItsSprite()
     {
         PageFixture f;
-        f.placeSprite(QPoint(64, 64));
-        f.trigger(Ui::PlaceSprite);
-        f.click(f.pointOfMapPixel(QPoint(72, 72)));
+        openBubble(f);
         QVERIFY(f.page->spriteProperties()->isVisible());
         f.activatePage();
         QTest::mouseMove(f.grid(), f.pointOfMapPixel(QPoint(70, 70)));
@@ -269,9 +268,7 @@ private slots:
     void hidingThePageHidesTheBubble()
     {
         PageFixture f;
-        f.placeSprite(QPoint(64, 64));
-        f.trigger(Ui::PlaceSprite);
-        f.click(f.pointOfMapPixel(QPoint(72, 72)));
+        openBubble(f);
         QVERIFY(f.page->spriteProperties()->isVisible());
         f.page->hide();
         QVERIFY(!f.page->spriteProperties()->isVisible());

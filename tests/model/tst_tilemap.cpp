@@ -295,11 +295,36 @@ private slots:
         map.pasteMimeData(QPoint(58, 20), large.get());
         QVERIFY(check(view));
         map.setState(start);
+        // A restore redraws cells in the chunks already drawn and draws no others.
+        QCOMPARE(map.drawnChunkCount(), 4);
         QVERIFY(check(view));
         map.setState(edited);
         QVERIFY(check(view));
         QVERIFY(check(map.rect()));
         QCOMPARE(map.drawnChunkCount(), 6);
+    }
+
+    // Looking over a large map keeps only the chunks shown last, and still shows each edit.
+    void drawnChunksAreBounded()
+    {
+        Fixture f;
+        TileMap map(20 * TileMap::ChunkCells, 15 * TileMap::ChunkCells);
+        map.setTileSet(&f.tiles);
+        map.setCell(QPoint(0, 0), cell(2));
+        const QRect corner(0, 0, 4, 4);
+        QCOMPARE(map.regionImage(corner, 8, -1).pixelIndex(0, 0), 0x03);
+        const int chunk = TileMap::ChunkCells;
+        for (int cy = 0; cy < 15; ++cy) {
+            for (int cx = 0; cx < 20; ++cx) {
+                map.regionImage(QRect(cx * chunk + 1, cy * chunk + 1, 2, 2), 8, -1);
+                QVERIFY(map.drawnChunkCount() <= TileMap::MaxDrawnChunks);
+            }
+        }
+        QCOMPARE(map.drawnChunkCount(), TileMap::MaxDrawnChunks);
+        map.setCell(QPoint(1, 0), cell(3));
+        const QImage image = map.regionImage(corner, 8, -1);
+        QCOMPARE(image.pixelIndex(0, 0), 0x03);
+        QCOMPARE(image.pixelIndex(8, 0), 0x04);
     }
 
     void regionImageIsKeptUntilWhatItShowsChanges()

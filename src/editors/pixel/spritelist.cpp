@@ -301,8 +301,10 @@ void SpriteList::paintEvent(QPaintEvent* event)
         }
     }
     const QRect add = cellRect(count);
+    // The add cell shows colour 0, black in most palettes, where the button-text colour of a
+    // light desktop would vanish: the highlighted-text colour stands out on it.
     if (event->region().intersects(add))
-        m_addIcon.paint(&painter, add, Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+        m_addIcon.paint(&painter, add, Qt::AlignCenter, QIcon::Selected, QIcon::Off);
 }
 
 } // namespace SpriteEditor

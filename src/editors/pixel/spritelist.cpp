@@ -46,8 +46,11 @@ void SpriteList::setSpriteBank(QPointer<SpriteBank> bank)
         disconnect(m_bank, &SpriteBank::countChanged, this, nullptr);
     m_bank = bank;
     if (m_bank) {
-        connect(m_bank, &SpriteBank::countChanged, this,
-                [this] { resize(width(), heightForWidth(width())); });
+        connect(m_bank, &SpriteBank::countChanged, this, [this] {
+            resize(width(), heightForWidth(width()));
+            // A scroll area holding the list lays it out again from the new height.
+            updateGeometry();
+        });
     }
 }
 

@@ -3,9 +3,13 @@
 #include "animationfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using SpriteEditor::View;
 using Action = AnimationControlWidget::Action;
@@ -372,6 +376,61 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, "Unhandled button Draw");
         QMetaObject::invokeMethod(&page.view, "toolClicked", Q_ARG(Brimlark::ToolButton, Ui::Draw),
                                   Q_ARG(bool, true));
+    }
+
+    void deleteAsksThroughTheRealQuestion()
+    {
+        AnimationProject fixture;
+        QPointer<SpriteAnim> walk = fixture.spriteAnimation("walk", QSize(1, 1), 1);
+        View view(fixture.bank, nullptr);
+        view.show();
+        view.animationList()->listWidget()->setCurrentRow(0);
+        QString title;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            QVERIFY(box->button(QMessageBox::No));
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        QTest::mouseClick(view.animationList()->deleteButton(), Qt::LeftButton);
+        QCOMPARE(title, QString("Delete?"));
+        QCOMPARE(text, QString("Are you sure you want to remove this animation?"));
+        QVERIFY(!walk);
+    }
+
+    void spriteDeletionRefreshesPreviews()
+    {
+        AnimationProject fixture;
+        QPointer<SpriteAnim> walk = fixture.spriteAnimation("walk", QSize(1, 1), 1);
+        walk->frame(0)->setIndex(0, 0, 1);
+        Page page(fixture);
+        QListWidgetItem* item = page.view.animationList()->listWidget()->item(0);
+        const QImage before = item->icon().pixmap(48, 48).toImage();
+        // The cell's sprite goes; its cell is renumbered without a frame signal.
+        fixture.bank->deleteSprite(1);
+        QCoreApplication::processEvents();
+        QVERIFY(item->icon().pixmap(48, 48).toImage() != before);
+    }
+
+    void unshownPageTakesCallsWithoutCrashing()
+    {
+        AnimationProject fixture;
+        QPointer<SpriteAnim> walk = fixture.spriteAnimation("walk", QSize(1, 1), 2);
+        View view(fixture.bank, nullptr);
+        view.animationList()->listWidget()->setCurrentRow(0);
+        view.controls()->action(AnimationControlWidget::Play)->trigger();
+        QMetaObject::invokeMethod(&view, "animate");
+        QMetaObject::invokeMethod(&view, "animate");
+        QCOMPARE(view.frameEditor()->currentFrame(), 1);
+        view.controls()->action(AnimationControlWidget::AddFrame)->trigger();
+        QCOMPARE(walk->frameCount(), 3);
+        fixture.bank->deleteAnimation(walk->id());
+        QMetaObject::invokeMethod(&view, "animate");
+        QVERIFY(!view.timer().isActive());
+        view.controls()->action(AnimationControlWidget::NextFrame)->trigger();
     }
 
     void previewsFollowSpritesOncePerTurn()

@@ -322,6 +322,17 @@ private slots:
         QCOMPARE(changed.size(), 0);
     }
 
+    void unshownListMapsAndPaints()
+    {
+        AnimationProject fixture(3);
+        SpriteList list(nullptr);
+        list.setSpriteBank(fixture.bank);
+        QSignalSpy changed(&list, &SpriteList::indexChanged);
+        QTest::mouseClick(&list, Qt::LeftButton, {}, list.cellRect(1).center());
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!list.grab().isNull());
+    }
+
     void countChangeResizesTheList()
     {
         ListFixture list;

@@ -298,6 +298,34 @@ private slots:
         QVERIFY(!dock.dock.isActive());
     }
 
+    void switchingSpritesWritesNothingBack()
+    {
+        Dock dock(4);
+        QSignalSpy written(dock.fixture.bank.data(), &SpriteBank::imageChanged);
+        dock.dock.spriteNumber()->setValue(3);
+        SpriteEditor::SpriteList* list = dock.dock.spriteList();
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->cellRect(1).center());
+        emit dock.dock.spriteList()->moveSprite(2, 2);
+        QCOMPARE(written.size(), 0);
+        QCOMPARE(dock.stack()->count(), 0);
+    }
+
+    void unshownDockTakesCallsWithoutCrashing()
+    {
+        AnimationProject fixture;
+        SpriteWindow dock(nullptr);
+        dock.setSprites(fixture.bank);
+        dock.setSpritePalette(nullptr);
+        emit dock.spriteList()->addSprite();
+        emit dock.spriteList()->deleteRequested(0);
+        dock.spriteNumber()->setValue(2);
+        QCOMPARE(dock.currentIndex(), 1);
+        QCOMPARE(fixture.bank->count(), 4);
+        dock.setSprites(nullptr);
+        emit dock.spriteList()->addSprite();
+        QCOMPARE(fixture.bank->count(), 4);
+    }
+
     void arrowKeysScrollTheCanvas()
     {
         Dock dock;

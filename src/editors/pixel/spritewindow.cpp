@@ -294,33 +294,3 @@ bool SpriteWindow::event(QEvent* event)
     }
     return QDockWidget::event(event);
 }
-
-void SpriteWindow::cut()
-{
-    if (Canvas* canvas = this->canvas())
-        canvas->cut();
-}
-
-void SpriteWindow::copy()
-{
-    if (Canvas* canvas = this->canvas())
-        canvas->copy();
-}
-
-void SpriteWindow::paste()
-{
-    if (Canvas* canvas = this->canvas())
-        canvas->paste();
-}
-
-void SpriteWindow::selectAll()
-{
-    if (Canvas* canvas = this->canvas())
-        canvas->selectAll();
-}
-
-void SpriteWindow::selectNone()
-{
-    if (Canvas* canvas = this->canvas())
-        canvas->selectNone();
-}

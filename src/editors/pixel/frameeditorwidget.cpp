@@ -377,20 +377,38 @@ void FrameEditorWidget::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), Qt::darkGray);
         return;
     }
-    painter.fillRect(rect(), Qt::black);
     const int cs = cellPixels();
-    if (m_cellImage) {
-        const QSize size = frame->size();
-        for (int row = 0; row < size.height(); ++row) {
-            for (int column = 0; column < size.width(); ++column) {
-                const QRect target(column * cs, row * cs, cs, cs);
-                if (!event->rect().intersects(target))
-                    continue;
-                const QImage image = m_cellImage(frame->cell(row, column));
-                if (!image.isNull())
-                    painter.drawImage(target, image);
+    // The frame is put together at one image pixel per cell pixel and magnified once, over
+    // the exposed cells only: far cheaper than magnifying every cell on its own.
+    const int side = m_animation->cellSize();
+    const QSize cells = frame->size();
+    const QRect exposed = event->rect() & QRect(0, 0, cells.width() * cs, cells.height() * cs);
+    if (exposed.isEmpty()) {
+        painter.fillRect(event->rect(), Qt::black);
+    } else {
+        const int left = exposed.left() / cs;
+        const int top = exposed.top() / cs;
+        const int right = exposed.right() / cs;
+        const int bottom = exposed.bottom() / cs;
+        QImage composed((right - left + 1) * side, (bottom - top + 1) * side, QImage::Format_RGB32);
+        composed.fill(Qt::black);
+        if (m_cellImage) {
+            QPainter cellPainter(&composed);
+            for (int row = top; row <= bottom; ++row) {
+                for (int column = left; column <= right; ++column) {
+                    const QImage image = m_cellImage(frame->cell(row, column));
+                    if (!image.isNull()) {
+                        cellPainter.drawImage(
+                            QRect((column - left) * side, (row - top) * side, side, side), image);
+                    }
+                }
             }
         }
+        const QRect target(left * cs, top * cs, composed.width() * m_zoom,
+                           composed.height() * m_zoom);
+        painter.drawImage(target, composed);
+        for (const QRect& rest : QRegion(event->rect()) - target)
+            painter.fillRect(rest, Qt::black);
     }
     if (m_dropCell.x() >= 0) {
         QColor highlight = palette().color(QPalette::Highlight);

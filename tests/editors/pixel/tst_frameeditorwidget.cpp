@@ -402,6 +402,23 @@ private slots:
         QVERIFY(!widget.grab().isNull());
     }
 
+    void unshownEditorTakesDropsAndClicks()
+    {
+        AnimationProject fixture;
+        QPointer<TileAnimation> door = fixture.blockAnimation("door", QSize(2, 1), 1);
+        FrameEditorWidget widget(nullptr);
+        widget.setAnimation(door);
+        std::unique_ptr<QMimeData> tile(DragFormats::tileMimeData(6, 2));
+        // The application hands a drop only to the widget that took the drag's entry.
+        QDragEnterEvent enter(QPoint(70, 4), Qt::MoveAction, tile.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&widget, &enter);
+        QDropEvent drop(QPointF(70, 4), Qt::MoveAction, tile.get(), Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&widget, &drop);
+        QCOMPARE(door->frame(0)->cell(0, 1).index, 6);
+        QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(widget.selectedCell(), QPoint(0, 0));
+    }
+
     void deletedAnimationBehavesAsNone()
     {
         AnimationProject fixture;

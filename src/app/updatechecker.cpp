@@ -26,6 +26,15 @@ bool isFetchable(const QUrl& url)
     return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
+// A name under ".invalid" never resolves: asking the name server for it would only send a
+// query off the machine.
+bool isReserved(const QUrl& url)
+{
+    const QString host = url.host().toLower();
+    return host == QLatin1String("invalid") || host.endsWith(QLatin1String(".invalid")) ||
+           host.endsWith(QLatin1String(".invalid."));
+}
+
 } // namespace
 
 UpdateChecker::UpdateChecker(QObject* parent)
@@ -55,6 +64,10 @@ void UpdateChecker::check()
     cutOff();
     if (!isFetchable(m_feedUrl)) {
         emit failed(tr("The update feed address is not an https address"));
+        return;
+    }
+    if (isReserved(m_feedUrl)) {
+        emit failed(tr("No update server is set up"));
         return;
     }
     QNetworkRequest request(m_feedUrl);

@@ -36,7 +36,8 @@ public:
     bool isPending() const { return !m_reply.isNull(); }
 
     // Starts a fetch; a pending one is dropped first and never reports. An address that is no
-    // https URL with a host fails at once, without a request.
+    // https URL with a host, or whose host lies under ".invalid", fails at once, without a
+    // request.
     void check();
 
 signals:

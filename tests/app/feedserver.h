@@ -16,7 +16,8 @@
 #include <memory>
 
 // An HTTPS server on 127.0.0.1 that answers every request with one fixed reply, for the update
-// check's tests. Its certificate is the fixture for "localhost" below tests/data/tls.
+// check's tests. Its certificate is the fixture below tests/data/tls, for "localhost" and
+// 127.0.0.1.
 class FeedServer : public QObject
 {
 public:
@@ -56,11 +57,11 @@ public:
         return m_server.listen(QHostAddress::LocalHost);
     }
 
-    // Over the name the certificate holds.
+    // By the address the certificate names, so that no name is looked up.
     QUrl url() const
     {
         return QUrl(
-            QStringLiteral("https://localhost:%1/versions.json").arg(m_server.serverPort()));
+            QStringLiteral("https://127.0.0.1:%1/versions.json").arg(m_server.serverPort()));
     }
 
     void setReply(int status, const QByteArray& body)
@@ -140,7 +141,7 @@ public:
     QUrl url() const
     {
         return QUrl(
-            QStringLiteral("https://localhost:%1/versions.json").arg(m_server.serverPort()));
+            QStringLiteral("https://127.0.0.1:%1/versions.json").arg(m_server.serverPort()));
     }
 
 private:

@@ -225,6 +225,9 @@ private slots:
         QTest::newRow("file") << QUrl(QStringLiteral("file:///etc/hostname"));
         QTest::newRow("no host") << QUrl(QStringLiteral("https:///versions.json"));
         QTest::newRow("relative") << QUrl(QStringLiteral("versions.json"));
+        QTest::newRow("reserved host")
+            << QUrl(QStringLiteral("https://updates.brimlark.invalid/v"));
+        QTest::newRow("reserved host, upper case") << QUrl(QStringLiteral("https://X.INVALID/v"));
     }
 
     void addressOtherThanHttpsFailsWithoutARequest()
@@ -237,6 +240,17 @@ private slots:
                  UpdateController::About);
         QVERIFY(!checking.checker()->isPending());
         QCOMPARE(checking.saves, 0);
+    }
+
+    void builtInFeedAsksNoOne()
+    {
+        Checking checking({});
+        QCOMPARE(checking.checker()->feedUrl(), Update::UpdateChecker::defaultFeedUrl());
+        checking.controller->check(UpdateController::Menu);
+        QCOMPARE(checking.failed.size(), 1);
+        QCOMPARE(checking.failed.constFirst().at(0).toString(),
+                 QStringLiteral("No update server is set up"));
+        QVERIFY(!checking.checker()->isPending());
     }
 
     void secondCheckReplacesThePendingOne()

@@ -3,11 +3,14 @@
 #include "app/appstate.h"
 #include "app/menubar.h"
 #include "app/projectcontroller.h"
+#include "app/updatecontroller.h"
+#include "app/updatedialog.h"
 #include "widgets/messagedialog.h"
 #include "widgets/preferencesdialog.h"
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 
 class QCloseEvent;
 class QShowEvent;
@@ -38,6 +41,11 @@ private:
     void detachProject();
     void clearProjectViews();
     void showProjectMessage(const QString& message, int timeout);
+    // Outcomes of the update check; boxes only for checks the user asked for.
+    void updateAvailable(const Update::Release& release, UpdateController::Origin origin);
+    void upToDate(UpdateController::Origin origin);
+    void checkFailed(const QString& error, UpdateController::Origin origin);
+    void showUpdateMessage(QMessageBox::Icon icon, const QString& text);
 
     // Built in this order, destroyed in the reverse. The docks, the map tool bar and the
     // document tabs come first, before the status label.
@@ -48,6 +56,9 @@ private:
     bool m_firstShow = true;
     PreferencesDialog m_preferences;
     MessageDialog m_messageDialog;
-    // The update dialog and controller, the document views, the document controller, the
-    // project actions and the layout controller follow here.
+    UpdateDialog m_updateDialog;
+    // Goes before the preferences it writes, and cuts a pending check off as it goes.
+    UpdateController m_updateController;
+    // The document views, the document controller, the project actions and the layout
+    // controller follow here.
 };

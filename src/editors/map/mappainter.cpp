@@ -1,14 +1,17 @@
 #include "editors/map/mappainter.h"
 
 #include "editors/map/viewmetrics.h"
+#include "model/animationframe.h"
 #include "model/spriteanim.h"
 #include "model/spritebank.h"
 #include "model/tileanimation.h"
 #include "model/tilemap.h"
+#include "model/tileset.h"
 
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
 
 namespace MapEditor {
 
@@ -46,6 +49,14 @@ SpriteAnim* findSpriteAnim(const SpriteBanks& banks, const Map::PlacedSprite& sp
     return nullptr;
 }
 
+// A colour table in the screen's premultiplied form; missing entries are black.
+void screenColours(const QList<QRgb>& colours, QRgb* table)
+{
+    for (int i = 0; i < 256; ++i) {
+        table[i] = i < colours.size() ? qPremultiply(colours.at(i)) : qRgb(0, 0, 0);
+    }
+}
+
 // The indexed picture in premultiplied colours, written into out, whose pixels are reused when
 // it has the size already and shares them with nobody: a repaint after an edit then allocates
 // nothing.
@@ -59,10 +70,7 @@ void toScreen(const QImage& indexed, QImage& out)
         }
     }
     QRgb table[256];
-    const QList<QRgb> colours = indexed.colorTable();
-    for (int i = 0; i < 256; ++i) {
-        table[i] = i < colours.size() ? qPremultiply(colours.at(i)) : qRgb(0, 0, 0);
-    }
+    screenColours(indexed.colorTable(), table);
     const int width = indexed.width();
     for (int y = 0; y < indexed.height(); ++y) {
         const uchar* in = indexed.constScanLine(y);
@@ -99,7 +107,7 @@ void MapPainter::drawBackground(const QBrush& brush)
     m_painter.setBrushOrigin(0, 0);
 }
 
-void MapPainter::drawLayers(Map* map, int transparencyIndex)
+void MapPainter::drawLayers(Map* map, int transparencyIndex, const BlockFrames& frames)
 {
     if (!map) {
         return;
@@ -121,15 +129,101 @@ void MapPainter::drawLayers(Map* map, int transparencyIndex)
         if (region.isNull()) {
             continue;
         }
+        const QList<ShownBlock> blocks = i == 1 ? shownBlocks(map, frames) : QList<ShownBlock>();
         if (!m_layers) {
-            m_painter.drawImage(target, region);
+            QImage screen;
+            toScreen(region, screen);
+            stampBlocks(map, blocks, region.colorTable(), screen);
+            m_painter.drawImage(target, screen);
             continue;
         }
         if (m_layers->keys[i] != region.cacheKey()) {
             m_layers->keys[i] = region.cacheKey();
             toScreen(region, m_layers->images[i]);
         }
-        m_painter.drawImage(target, m_layers->images[i]);
+        if (blocks.isEmpty()) {
+            m_painter.drawImage(target, m_layers->images[i]);
+            continue;
+        }
+        // Playing blocks are written into a copy, so the kept picture stays the map's own.
+        QImage screen = m_layers->images[i].copy();
+        stampBlocks(map, blocks, region.colorTable(), screen);
+        m_painter.drawImage(target, screen);
+    }
+}
+
+QList<MapPainter::ShownBlock> MapPainter::shownBlocks(Map* map, const BlockFrames& frames) const
+{
+    QList<ShownBlock> shown;
+    if (frames.isEmpty() || !map->animatedBlocks()) {
+        return shown;
+    }
+    const QRect cells = m_metrics.visibleCells();
+    const QHash<QRect, QUuid> placements = map->animatedBlocks()->placements();
+    for (auto it = placements.cbegin(); it != placements.cend(); ++it) {
+        const auto frame = frames.constFind(it.key());
+        if (frame == frames.cend() || !frame->animation || frame->animation->id() != it.value()) {
+            continue;
+        }
+        const QPointer<AnimationFrame> source = frame->animation->frame(frame->frame);
+        if (!source) {
+            continue;
+        }
+        // What a stamp would write: the frame's cells from the placement's corner.
+        ShownBlock block{QRect(), source->cells()};
+        const int width = block.cells.isEmpty() ? 0 : int(block.cells.first().size());
+        block.rect = QRect(it.key().topLeft(), QSize(width, int(block.cells.size())));
+        if (block.rect.intersects(cells)) {
+            shown << block;
+        }
+    }
+    return shown;
+}
+
+void MapPainter::stampBlocks(Map* map, const QList<ShownBlock>& blocks, const QList<QRgb>& colours,
+                             QImage& screen) const
+{
+    if (blocks.isEmpty() || screen.isNull()) {
+        return;
+    }
+    const TileSet* tiles = map->tileSet();
+    constexpr int pixels = ViewMetrics::MapPixelsPerCell;
+    const QRect cells = m_metrics.visibleCells();
+    QRgb table[256];
+    screenColours(colours, table);
+    // Each tile in each drawing once per paint: blocks repeat a few cells many times.
+    QHash<quint64, QImage> drawn;
+    for (const ShownBlock& block : blocks) {
+        const QRect inside = block.rect & cells;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const QList<AnimationFrame::Cell>& row = block.cells.at(y - block.rect.top());
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const AnimationFrame::Cell& cell = row.at(x - block.rect.left());
+                const quint64 key = (quint64(quint32(cell.index)) << 32) |
+                                    (quint64(quint32(cell.offset) & 0xFFFFFF) << 3) |
+                                    (cell.rotate ? 4 : 0) | (cell.flip ? 2 : 0) |
+                                    (cell.mirror ? 1 : 0);
+                auto tile = drawn.find(key);
+                if (tile == drawn.end()) {
+                    tile =
+                        drawn.insert(key, tiles ? tiles->image(cell.index, cell.rotate, cell.flip,
+                                                               cell.mirror, cell.offset)
+                                                : QImage());
+                }
+                // As the layer draws a set cell: a missing or odd tile shows colour 0.
+                const bool valid = tile->format() == QImage::Format_Indexed8 &&
+                                   tile->width() == pixels && tile->height() == pixels;
+                const QPoint origin = (QPoint(x, y) - cells.topLeft()) * pixels;
+                for (int line = 0; line < pixels; ++line) {
+                    auto* out =
+                        reinterpret_cast<QRgb*>(screen.scanLine(origin.y() + line)) + origin.x();
+                    const uchar* in = valid ? tile->constScanLine(line) : nullptr;
+                    for (int p = 0; p < pixels; ++p) {
+                        out[p] = table[in ? in[p] : 0];
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include "app/documenttabview.h"
 
+#include "editors/map/view.h"
+#include "model/map.h"
+
 #include <QTabBar>
 
 namespace {
@@ -40,6 +43,17 @@ void DocumentTabView::addDocument(QWidget* page, const QUuid& id, DocumentType t
     page->setProperty(idProperty, QVariant::fromValue(id));
     page->setProperty(typeProperty, int(type));
     setCurrentIndex(addTab(page, title));
+}
+
+QPointer<MapEditor::View> DocumentTabView::openMap(QPointer<Map> map)
+{
+    if (!map) {
+        return nullptr;
+    }
+    auto* page = new MapEditor::View(this);
+    page->setMap(map);
+    addDocument(page, map->id(), MapDocument, map->name());
+    return page;
 }
 
 void DocumentTabView::setScratchPage(QWidget* page)
@@ -107,6 +121,21 @@ QStringList DocumentTabView::openDocumentIds() const
         ids << (page == m_scratch ? QString() : documentId(page).toString());
     }
     return ids;
+}
+
+QList<QPointer<MapEditor::View>> DocumentTabView::mapViews() const
+{
+    QList<QPointer<MapEditor::View>> pages;
+    for (int i = 0; i < count(); ++i) {
+        QWidget* page = widget(i);
+        bool ok = false;
+        if (page->property(typeProperty).toInt(&ok) == MapDocument && ok) {
+            if (auto* view = qobject_cast<MapEditor::View*>(page)) {
+                pages << view;
+            }
+        }
+    }
+    return pages;
 }
 
 void DocumentTabView::setScratchEditorVisible(bool visible)

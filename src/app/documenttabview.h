@@ -5,6 +5,11 @@
 #include <QTabWidget>
 #include <QUuid>
 
+class Map;
+namespace MapEditor {
+class View;
+}
+
 // The central document tabs. Every page carries "document_id" (QUuid) and "document_type"
 // (0 map, 1 scratch image, 2 image, 3 sprite bank, 4 block list), set before the page joins,
 // so that every change of the current tab can be announced by kind.
@@ -24,6 +29,9 @@ public:
     explicit DocumentTabView(QWidget* parent);
     ~DocumentTabView() override;
 
+    // Each opens a new tab and makes it current; finding an open one is the caller's business.
+    QPointer<MapEditor::View> openMap(QPointer<Map> map);
+
     // The first tab showing the document, -1 when none. The null id finds the scratch editor.
     int indexOfDocument(const QUuid& id) const;
     // Deletes the first page showing the document; the scratch editor is never deleted.
@@ -32,6 +40,7 @@ public:
     void closeAll();
     // Every tab's id in tab order; the scratch editor's tab gives an empty string.
     QStringList openDocumentIds() const;
+    QList<QPointer<MapEditor::View>> mapViews() const;
 
 signals:
     void MapEditorActivated(QUuid id);

@@ -1,4 +1,8 @@
 #include "app/documenttabview.h"
+#include "editors/map/view.h"
+#include "model/map.h"
+#include "model/project.h"
+#include "model/tileset.h"
 
 #include <QSignalSpy>
 #include <QTabBar>
@@ -198,6 +202,36 @@ private slots:
         QVERIFY(view.scratch);
         QCOMPARE(closed.count(), 1);
         QVERIFY(view.updatesEnabled());
+    }
+
+    void openMapShowsTheMap()
+    {
+        Project project;
+        const QUuid tiles = project.createTileSet("Tiles", QUuid(), 256)->id();
+        QPointer<Map> first = project.createMap("First", tiles, QSize(40, 32));
+        QPointer<Map> second = project.createMap("Second", tiles, QSize(40, 32));
+        TabView view;
+        Spies spies(&view);
+        QPointer<MapEditor::View> a = view.openMap(first);
+        QVERIFY(a);
+        QCOMPARE(a->map(), first);
+        QCOMPARE(a->property("document_id").toUuid(), first->id());
+        QCOMPARE(a->property("document_type").toInt(), 0);
+        QCOMPARE(view.tabText(0), QStringLiteral("First"));
+        view.open(QUuid::createUuid(), DocumentTabView::SpriteDocument, "Bank");
+        QPointer<MapEditor::View> b = view.openMap(second);
+        QCOMPARE(spies.map.count(), 2);
+        QCOMPARE(spies.map.at(1).at(0).toUuid(), second->id());
+        QCOMPARE(view.mapViews(), (QList<QPointer<MapEditor::View>>{a, b}));
+        view.tabBar()->moveTab(2, 0);
+        QCOMPARE(view.mapViews(), (QList<QPointer<MapEditor::View>>{b, a}));
+        // The page follows renames in its tab.
+        first->setName(QStringLiteral("Renamed"));
+        QCOMPARE(view.tabText(view.indexOfDocument(first->id())), QStringLiteral("Renamed"));
+        QVERIFY(!view.openMap(nullptr));
+        view.closeDocument(first->id());
+        QVERIFY(!a);
+        QCOMPARE(view.mapViews(), (QList<QPointer<MapEditor::View>>{b}));
     }
 
     void destructionAnnouncesNothing()

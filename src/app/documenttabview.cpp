@@ -1,7 +1,11 @@
 #include "app/documenttabview.h"
 
+#include "editors/map/blockeditorview.h"
 #include "editors/map/view.h"
+#include "editors/pixel/spritebankview.h"
 #include "model/map.h"
+#include "model/mapobjects.h"
+#include "model/spritebank.h"
 
 #include <QTabBar>
 
@@ -53,6 +57,26 @@ QPointer<MapEditor::View> DocumentTabView::openMap(QPointer<Map> map)
     auto* page = new MapEditor::View(this);
     page->setMap(map);
     addDocument(page, map->id(), MapDocument, map->name());
+    return page;
+}
+
+QPointer<SpriteEditor::View> DocumentTabView::openSprites(QPointer<SpriteBank> bank)
+{
+    if (!bank) {
+        return nullptr;
+    }
+    auto* page = new SpriteEditor::View(bank, this);
+    addDocument(page, bank->id(), SpriteDocument, bank->name());
+    return page;
+}
+
+QPointer<BlockEditor::View> DocumentTabView::openBlocks(QPointer<MapObjects> blocks)
+{
+    if (!blocks) {
+        return nullptr;
+    }
+    auto* page = new BlockEditor::View(blocks, this);
+    addDocument(page, blocks->id(), BlockDocument, blocks->name());
     return page;
 }
 

@@ -6,7 +6,15 @@
 #include <QUuid>
 
 class Map;
+class MapObjects;
+class SpriteBank;
+namespace BlockEditor {
+class View;
+}
 namespace MapEditor {
+class View;
+}
+namespace SpriteEditor {
 class View;
 }
 
@@ -31,6 +39,8 @@ public:
 
     // Each opens a new tab and makes it current; finding an open one is the caller's business.
     QPointer<MapEditor::View> openMap(QPointer<Map> map);
+    QPointer<SpriteEditor::View> openSprites(QPointer<SpriteBank> bank);
+    QPointer<BlockEditor::View> openBlocks(QPointer<MapObjects> blocks);
 
     // The first tab showing the document, -1 when none. The null id finds the scratch editor.
     int indexOfDocument(const QUuid& id) const;

@@ -14,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QVarLengthArray>
 #include <QWheelEvent>
 
 namespace {
@@ -277,51 +278,85 @@ void TilePickerGrid::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+// The exposed rows of thumbnails are scaled by hand into one picture and drawn in one go:
+// five hundred scaled image draws cost more than the pixels they move.
+QImage TilePickerGrid::thumbnails(int firstRow, int lastRow) const
+{
+    const int s = cellSize();
+    const int cols = columns();
+    const int count = m_tileSet ? m_tileSet->count() : 0;
+    QImage picture(cols * s, (lastRow - firstRow + 1) * s, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    // The tile fills its cell but for the one-pixel gap on the right and at the bottom.
+    const int shown = s - 1;
+    QVarLengthArray<int, 128> source(shown);
+    for (int i = 0; i < shown; ++i)
+        source[i] = i * 8 / shown;
+    QList<QRgb> table;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = 0; column < cols; ++column) {
+            const int index = row * cols + column;
+            if (index >= count)
+                return picture;
+            const QImage* image = m_tileSet->tileImage(index);
+            if (!image || image->format() != QImage::Format_Indexed8 || image->width() < 8 ||
+                image->height() < 8)
+                continue;
+            table = image->colorTable();
+            table.resize(256, qRgb(0, 0, 0));
+            for (int y = 0; y < shown; ++y) {
+                const uchar* from = image->constScanLine(source[y]);
+                auto* to = reinterpret_cast<QRgb*>(picture.scanLine((row - firstRow) * s + y)) +
+                           column * s;
+                for (int x = 0; x < shown; ++x)
+                    to[x] = table.at(from[source[x]]) | 0xFF000000u;
+            }
+        }
+    }
+    return picture;
+}
+
 void TilePickerGrid::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    if (!m_tileSet)
+    if (!m_tileSet) {
+        painter.fillRect(rect(), Qt::black);
         return;
-    const bool mouseOver = underMouse();
-    const QRect exposed = event->rect();
+    }
+    const QRect exposed = event->rect() & rect();
     const int count = m_tileSet->count();
     const int cols = columns();
     const int s = cellSize();
-    // Only the rows under the exposed area are drawn.
     const int firstRow = qMax(0, exposed.top() / s);
-    const int lastRow = exposed.bottom() / s;
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int column = 0; column < cols; ++column) {
-            const int i = row * cols + column;
-            if (i >= count)
-                break;
-            const QImage* image = m_tileSet->tileImage(i);
-            QRect cell = cellRect(i).adjusted(0, 0, -1, -1);
-            if (image)
-                painter.drawImage(cell, *image);
-            if (mouseOver && i == m_dropIndex) {
-                painter.setBrush(Qt::NoBrush);
-                painter.setPen(Qt::black);
-                painter.drawRect(cell);
-                painter.setPen(dottedPen());
-                painter.drawRect(cell);
-            } else if (mouseOver && i == m_hoverIndex) {
-                painter.fillRect(cell, QColor(160, 160, 255, 80));
-                painter.setBrush(Qt::NoBrush);
-                painter.setPen(QColor(160, 160, 255, 128));
-                painter.drawRect(cell);
-            }
-            if (i == m_selectedIndex) {
-                cell.adjust(0, 0, -1, -1);
-                painter.setBrush(Qt::NoBrush);
-                painter.setPen(Qt::black);
-                painter.drawRect(cell);
-                painter.setPen(dottedPen());
-                painter.drawRect(cell);
-            }
-            if (i >= tileLimit)
-                painter.fillRect(cellRect(i).adjusted(0, 0, -1, -1), QColor(0, 0, 0, 64));
+    const int lastRow = qMax(firstRow, exposed.bottom() / s);
+    painter.fillRect(exposed, Qt::black);
+    painter.drawImage(QPoint(0, firstRow * s), thumbnails(firstRow, lastRow));
+
+    const bool mouseOver = underMouse();
+    const int last = qMin(count, (lastRow + 1) * cols) - 1;
+    for (int i = firstRow * cols; i <= last; ++i) {
+        QRect cell = cellRect(i).adjusted(0, 0, -1, -1);
+        if (i >= tileLimit)
+            painter.fillRect(cell, QColor(0, 0, 0, 64));
+        if (mouseOver && i == m_dropIndex) {
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(Qt::black);
+            painter.drawRect(cell);
+            painter.setPen(dottedPen());
+            painter.drawRect(cell);
+        } else if (mouseOver && i == m_hoverIndex) {
+            painter.fillRect(cell, QColor(160, 160, 255, 80));
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QColor(160, 160, 255, 128));
+            painter.drawRect(cell);
+        }
+        if (i == m_selectedIndex) {
+            cell.adjust(0, 0, -1, -1);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(Qt::black);
+            painter.drawRect(cell);
+            painter.setPen(dottedPen());
+            painter.drawRect(cell);
         }
     }
 }

@@ -79,6 +79,8 @@ private:
     int columnsFor(int width) const;
     int rowsFor(int width) const;
     QRect cellRect(int index) const;
+    // The thumbnails of rows firstRow ... lastRow on black, as wide as the columns.
+    QImage thumbnails(int firstRow, int lastRow) const;
     // The height follows the tile count and zoom at once, not at the next layout.
     void relayout();
     void startDrag(int index);

@@ -342,33 +342,3 @@ bool TileWindow::event(QEvent* event)
     }
     return DockWidget::event(event);
 }
-
-void TileWindow::cut()
-{
-    if (m_canvas)
-        m_canvas->cut();
-}
-
-void TileWindow::copy()
-{
-    if (m_canvas)
-        m_canvas->copy();
-}
-
-void TileWindow::paste()
-{
-    if (m_canvas)
-        m_canvas->paste();
-}
-
-void TileWindow::selectAll()
-{
-    if (m_canvas)
-        m_canvas->selectAll();
-}
-
-void TileWindow::selectNone()
-{
-    if (m_canvas)
-        m_canvas->selectNone();
-}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editors/pixel/canvas.h"
-#include "editors/pixel/edittarget.h"
+#include "editors/pixel/canvasedittarget.h"
 #include "editors/pixel/tilesheet.h"
 #include "model/pixeleditcommand.h"
 #include "widgets/colourselector.h"
@@ -25,7 +25,7 @@ class TileSet;
 // 16 colours of its palette bank. Pixels are written into the tile set as they change, and
 // every finished edit becomes an undo step on the tile set's stack. Tile numbers and palette
 // offsets are shown 1-based; indices in code are 0-based.
-class TileWindow : public DockWidget, public EditTarget
+class TileWindow : public DockWidget, public CanvasEditTarget
 {
     Q_OBJECT
 
@@ -51,12 +51,6 @@ public:
     NumberRange* tileNumber() const { return m_tileNumber; }
     QSpinBox* paletteOffsetBox() const { return m_paletteOffset; }
 
-    void cut() override;
-    void copy() override;
-    void paste() override;
-    void selectAll() override;
-    void selectNone() override;
-
 signals:
     void activeStateChanged(bool enabled);
 
@@ -69,6 +63,7 @@ public slots:
     void paletteOffsetChanged(int offset);
 
 protected:
+    Canvas* editCanvas() const override { return m_canvas; }
     bool event(QEvent* event) override;
 
 private slots:

@@ -60,7 +60,10 @@ AnimationListWidget::AnimationListWidget(int flags, QWidget* parent)
         });
         m_list.setContextMenuPolicy(Qt::CustomContextMenu);
         connect(&m_list, &QListWidget::customContextMenuRequested, this,
-                [this](const QPoint& position) { m_menu.exec(m_list.mapToGlobal(position)); });
+                [this](const QPoint& position) {
+                    // The request comes in the coordinates of the list's viewport.
+                    m_menu.exec(m_list.viewport()->mapToGlobal(position));
+                });
     }
     connect(&m_list, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* current) { currentChanged(current); });

@@ -27,6 +27,10 @@ BlockEditorToolBar::BlockEditorToolBar(QWidget* parent)
     m_blockType = new MapObjectTypeCombo(this);
     m_width = spinBox(1, 16, tr("Set the frame width in tiles"), this);
     m_height = spinBox(1, 16, tr("Set the frame height in tiles"), this);
+    // A size typed digit by digit would pass through smaller sizes ("12" through "1"), and
+    // each one crops every frame: the size is taken when the typing is done.
+    m_width->setKeyboardTracking(false);
+    m_height->setKeyboardTracking(false);
     m_delay = spinBox(0, 50,
                       tr("Set the delay between animation frames\n0 = No Delay, 1 = 25fps, "
                          "2 = 12.5fps"),

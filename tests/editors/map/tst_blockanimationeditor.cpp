@@ -122,6 +122,7 @@ private slots:
     void droppedTileFillsTheCell();
     void nameChangesWithEachKeystroke();
     void widthSixteenResizesEveryFrame();
+    void typingASizeCropsNothingOnTheWay();
     void blockTypeIsWritten();
     void outOfRangeBlockIsShownClampedAndLeftUnchanged_data();
     void outOfRangeBlockIsShownClampedAndLeftUnchanged();
@@ -461,6 +462,23 @@ void TestBlockAnimationEditor::widthSixteenResizesEveryFrame()
     QCOMPARE(block->size(), QSize(16, 3));
     f.heightBox()->setValue(1);
     QCOMPARE(block->frame(2)->size(), QSize(16, 1));
+}
+
+void TestBlockAnimationEditor::typingASizeCropsNothingOnTheWay()
+{
+    EditorFixture f;
+    const QPointer<TileAnimation> block = f.block(QSize(10, 1), 2);
+    block->frame(1)->setIndex(0, 9, 7);
+    f.editor.setAnimation(block);
+    QSignalSpy sizes(block.data(), &Animation::sizeChanged);
+    f.widthBox()->setFocus();
+    f.widthBox()->selectAll();
+    QTest::keyClicks(f.widthBox(), QStringLiteral("12"));
+    QCOMPARE(sizes.count(), 0);
+    QTest::keyClick(f.widthBox(), Qt::Key_Return);
+    QCOMPARE(sizes.count(), 1);
+    QCOMPARE(block->size(), QSize(12, 1));
+    QCOMPARE(block->frame(1)->cell(0, 9).index, 7);
 }
 
 void TestBlockAnimationEditor::blockTypeIsWritten()

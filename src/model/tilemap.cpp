@@ -2,13 +2,7 @@
 
 #include "model/tileset.h"
 
-#include <QDebug>
-
-#include <cstring>
-
 namespace {
-
-constexpr int cellPixels = 8;
 
 TileMap::Row zeroRow(int width)
 {
@@ -81,36 +75,9 @@ bool TileMap::setCell(QPoint pos, const TileData& cell)
         return false;
     }
     editRows()[pos.y()][pos.x()] = cell;
-    // A missing picture is drawn whole, this cell included, when it is next asked for: drawing
-    // it now would make the first edit of every map pay for a picture nobody may look at (64
-    // bytes a cell), as loading does when it stamps the placed blocks.
-    drawCell(pos.x(), pos.y());
+    // A chunk not drawn yet takes the cell when it is first drawn.
+    patchCell(pos.x(), pos.y());
     return true;
-}
-
-void TileMap::drawCell(int x, int y)
-{
-    // A map too large to picture has no image to patch.
-    if (m_image.isNull()) {
-        return;
-    }
-    const TileData& cell = rows().at(y).at(x);
-    const int stride = int(m_image.bytesPerLine());
-    uchar* out = m_image.bits() + qsizetype(y) * cellPixels * stride + x * cellPixels;
-    QImage tile;
-    if (cell.set && m_tileSet) {
-        tile =
-            m_tileSet->image(cell.index, cell.rotate, cell.flip, cell.mirror, cell.paletteOffset);
-    }
-    const bool drawn = tile.format() == QImage::Format_Indexed8 && tile.width() == cellPixels &&
-                       tile.height() == cellPixels;
-    for (int row = 0; row < cellPixels; ++row, out += stride) {
-        if (drawn) {
-            memcpy(out, tile.constScanLine(row), cellPixels);
-        } else {
-            memset(out, 0, cellPixels);
-        }
-    }
 }
 
 void TileMap::fillRect(QRect rect, int index, bool rotate, bool flip, bool mirror, bool set)
@@ -218,9 +185,10 @@ QPoint TileMap::resize(QSize newSize, Qt::Alignment anchor)
 
 void TileMap::setState(const Rows& rows)
 {
-    // Every cell is replaced: exchanges still pending belong to the old ones.
-    m_exchanged.clear();
-    m_exchangedFrom.clear();
+    // The cells as shown, for the picture; pending exchanges belong to them, not to the new
+    // cells, which replace every one.
+    const Rows old = this->rows();
+    const QSize oldSize = size();
     m_usesValid = false;
     m_grid = rows;
     m_height = int(m_grid.size());
@@ -231,7 +199,25 @@ void TileMap::setState(const Rows& rows)
             m_grid[y].resize(m_width);
         }
     }
-    dropImage();
+    if (size() != oldSize) {
+        dropImage();
+    } else if (!m_chunks.isEmpty()) {
+        // An undo usually brings back rows that the grid still shares with the snapshot: only
+        // rows that share nothing are compared, and only differing cells are redrawn.
+        for (int y = 0; y < m_height; ++y) {
+            const Row& before = old.at(y);
+            const Row& after = m_grid.at(y);
+            if (before.constData() == after.constData()) {
+                continue;
+            }
+            for (int x = 0; x < m_width; ++x) {
+                if (before.at(x) != after.at(x)) {
+                    patchCell(x, y, true);
+                }
+            }
+        }
+        m_cache.setTileSet(m_tileSet);
+    }
     emit tilesChanged();
 }
 
@@ -345,75 +331,4 @@ void TileMap::setTileSet(QPointer<TileSet> tileSet)
         connect(m_tileSet, &TileSet::restored, this, &TileMap::dropImage);
     }
     dropImage();
-}
-
-QImage TileMap::render()
-{
-    QImage image(m_width * cellPixels, m_height * cellPixels, QImage::Format_Indexed8);
-    if (image.isNull()) {
-        m_image = image;
-        return image;
-    }
-    image.fill(0);
-    if (!m_tileSet || !m_tileSet->palette()) {
-        qWarning("_tiles==nullptr");
-        m_image = image;
-        return image;
-    }
-    image.setColorTable(m_tileSet->palette()->colorTable());
-    m_cache.setTileSet(m_tileSet);
-
-    const int stride = int(image.bytesPerLine());
-    uchar* bits = image.bits();
-    for (int y = 0; y < m_height; ++y) {
-        const Row& row = rows().at(y);
-        uchar* out = bits + qsizetype(y) * cellPixels * stride;
-        for (int x = 0; x < m_width; ++x, out += cellPixels) {
-            const TileData& cell = row.at(x);
-            if (!cell.set) {
-                continue;
-            }
-            const QImage tile = m_cache.image(
-                {cell.index, cell.paletteOffset, cell.rotate, cell.flip, cell.mirror});
-            if (tile.format() != QImage::Format_Indexed8 || tile.width() != cellPixels ||
-                tile.height() != cellPixels) {
-                continue;
-            }
-            uchar* line = out;
-            for (int r = 0; r < cellPixels; ++r, line += stride) {
-                memcpy(line, tile.constScanLine(r), cellPixels);
-            }
-        }
-    }
-    // The drawn tiles serve this render only; kept, every tile exchange would walk them all.
-    m_cache.setTileSet(m_tileSet);
-    m_image = image;
-    return image;
-}
-
-QImage TileMap::regionImage(QRect cells, int cellPixelsOnScreen, int transparentIndex)
-{
-    if (m_image.isNull()) {
-        render();
-    }
-    if (m_image.isNull()) {
-        return {};
-    }
-    const QImage part = m_image.copy(cells.left() * cellPixels, cells.top() * cellPixels,
-                                     cells.width() * cellPixels, cells.height() * cellPixels);
-    QImage scaled =
-        part.scaled(cells.width() * cellPixelsOnScreen, cells.height() * cellPixelsOnScreen,
-                    Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (scaled.isNull()) {
-        return {};
-    }
-    // A map without a palette has no colour table: missing entries count as black.
-    QList<QRgb> table = scaled.colorTable();
-    table.resize(256, qRgb(0, 0, 0));
-    for (int i = 0; i < 256; ++i) {
-        const int alpha = (i & 15) == transparentIndex ? 0 : 255;
-        table[i] = qRgba(qRed(table[i]), qGreen(table[i]), qBlue(table[i]), alpha);
-    }
-    scaled.setColorTable(table);
-    return scaled;
 }

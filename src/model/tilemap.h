@@ -16,9 +16,11 @@ class QMimeData;
 class TileSet;
 
 // A rectangular grid of map cells, each naming a tile of the bound tile set and how it is
-// drawn, with a cached 8-bit indexed picture of the whole grid (8 x 8 pixels per cell).
-// Positions and rectangles are in cells unless said otherwise. Cell edits are silent: only
-// setState and swapTiles emit tilesChanged.
+// drawn, with an 8-bit indexed picture of the grid (8 x 8 pixels per cell). The picture is kept
+// in chunks of ChunkCells x ChunkCells cells, each drawn when a request first needs it, so a
+// large map costs only what is shown; edits patch the chunks already drawn and never draw a
+// missing one. Positions and rectangles are in cells unless said otherwise. Cell edits are
+// silent: only setState and swapTiles emit tilesChanged.
 class TileMap : public QObject
 {
     Q_OBJECT
@@ -59,6 +61,9 @@ public:
     static const QString MimeType;
     // Readers refuse streams of more cells than this.
     static constexpr int MaxCells = 16777216;
+    static constexpr int ChunkCells = 64;
+    // Drawn chunks kept at most (64 MiB); beyond it the least recently shown are forgotten.
+    static constexpr int MaxDrawnChunks = 256;
 
     explicit TileMap(int width = 40, int height = 32, QObject* parent = nullptr);
 
@@ -89,12 +94,16 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
-    // The picture of the whole grid; also becomes the cached map image. Blank, without a colour
-    // table, when there is no tile set or palette; null when it cannot be allocated.
+    // The picture of the whole grid with the palette's colours, every chunk drawn anew. Blank,
+    // without a colour table, when there is no tile set or palette; null when it cannot be
+    // allocated.
     QImage render();
-    // The cells' part of the map image scaled to cellPixels per cell; colour entries whose
-    // low four bits equal transparentIndex get alpha 0, all others alpha 255.
+    // The cells' part of the picture scaled to cellPixels per cell; colour entries whose low
+    // four bits equal transparentIndex get alpha 0, all others alpha 255. Cells outside the grid
+    // show index 0. The last result is kept and handed out again while nothing it shows changed.
     QImage regionImage(QRect cells, int cellPixels, int transparentIndex);
+    // How many chunks of the picture are drawn now.
+    int drawnChunkCount() const;
 
     // The cell stream and the Next form (tilemapstream.cpp).
     QByteArray writeRegion(QRect rect) const;
@@ -116,9 +125,23 @@ private:
     Rows& editRows();
     void applyExchanges() const;
     void countUses();
-    void dropImage() { m_image = QImage(); }
-    // Writes one cell's 8x8 block into the map image.
-    void drawCell(int x, int y);
+
+    // The picture (tilemappicture.cpp).
+    bool canDraw() const;
+    // Forgets every chunk; each is drawn again when next needed.
+    void dropImage();
+    // Forgets the chunks that hold any of the cells.
+    void dropChunks(QRect cells);
+    // Redraws one cell in its chunk when that chunk is drawn; with cached, through m_cache,
+    // which the caller clears after the batch.
+    void patchCell(int x, int y, bool cached = false);
+    // The cells at 8 pixels per cell, without a colour table, drawing the missing chunks.
+    QImage compose(QRect cells);
+    void drawChunk(int column, int row);
+    void forgetChunk(qsizetype index);
+    // Forgets the chunks shown longest ago, none of this pass, until at most MaxDrawnChunks stay.
+    void forgetOldChunks();
+    QRect chunkCells(int column, int row) const;
     // Applies change to every cell, copying only the rows it alters; true when any cell changed.
     template <typename Change> bool changeCells(Change change);
 
@@ -137,7 +160,25 @@ private:
     QHash<int, int> m_uses;
     bool m_usesValid = false;
     QPointer<TileSet> m_tileSet;
-    QImage m_image;
+    // Row-major chunks, null while not drawn (or not allocatable); empty after dropImage.
+    QList<QImage> m_chunks;
+    // When each chunk was last shown, counted in compose passes.
+    QList<quint64> m_chunkShown;
+    quint64 m_composeCount = 0;
+    int m_drawnChunks = 0;
+    // Counts every change of the picture, so that a kept region knows when it is stale.
+    quint64 m_pictureVersion = 0;
+    bool m_warnedBlank = false;
+    struct Region
+    {
+        QRect cells;
+        int cellPixels = 0;
+        int transparentIndex = -1;
+        quint64 version = 0;
+        QList<QRgb> colours;
+        QImage image;
+    };
+    Region m_region;
     TileImageCache m_cache;
     bool m_visible = true;
 };

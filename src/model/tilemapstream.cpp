@@ -193,16 +193,27 @@ void TileMap::pasteMimeData(QPoint at, const QMimeData* mime)
     }
     // Only the records that land inside the grid are decoded.
     const QRect target = QRect(at, QSize(stream.width, stream.height)) & rect();
+    // A small paste patches the picture cell by cell; a large one has its chunks drawn again
+    // when next shown.
+    const bool patch = qint64(target.width()) * target.height() <= ChunkCells;
     for (int y = target.top(); y <= target.bottom(); ++y) {
         Row& row = editRows()[y];
         const uchar* in =
             stream.records +
             (qint64(y - at.y()) * stream.width + (target.left() - at.x())) * recordSize;
         for (int x = target.left(); x <= target.right(); ++x, in += recordSize) {
-            row[x] = readCell(in);
+            const TileData cell = readCell(in);
+            if (row.at(x) != cell) {
+                row[x] = cell;
+                if (patch) {
+                    patchCell(x, y);
+                }
+            }
         }
     }
-    dropImage();
+    if (!patch) {
+        dropChunks(target);
+    }
 }
 
 // Next form, 2 bytes per cell, rows top to bottom, columns left to right:

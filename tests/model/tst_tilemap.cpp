@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <limits>
+#include <memory>
 
 using TileData = TileMap::TileData;
 
@@ -222,18 +223,23 @@ private slots:
         QCOMPARE(image.pixelIndex(4, 4), 0);
     }
 
-    // Without a palette the full picture is blank, but every cell stored once it is there is
-    // drawn into it.
-    void setCellDrawsItsBlockAfterRebuild()
+    // An edit never draws a missing picture, whatever is bound: without a palette the picture
+    // is blank, and once one is bound it shows every stored cell.
+    void pictureWithoutPaletteIsBlankUntilOneIsBound()
     {
         TileSet tiles(2);
         tiles.tileImage(1)->fill(5);
         TileMap map(2, 1);
         map.setTileSet(&tiles);
+        QVERIFY(map.setCell(QPoint(0, 0), cell(1)));
+        QCOMPARE(map.drawnChunkCount(), 0);
         QTest::ignoreMessage(QtWarningMsg, "_tiles==nullptr");
         QCOMPARE(map.regionImage(map.rect(), 8, -1).pixelIndex(3, 3), 0);
-        QVERIFY(map.setCell(QPoint(0, 0), cell(1)));
         QVERIFY(map.setCell(QPoint(1, 0), cell(1, true, 2)));
+        QCOMPARE(map.drawnChunkCount(), 0);
+        Palette palette;
+        palette.setStandardNext();
+        tiles.setPalette(&palette);
         const QImage image = map.regionImage(map.rect(), 8, -1);
         QCOMPARE(image.pixelIndex(3, 3), 0x05);
         QCOMPARE(image.pixelIndex(11, 3), 0x25);
@@ -267,6 +273,108 @@ private slots:
         map.fillRect(QRect(0, 0, 3, 3), 2, false, false, false, true);
         QCOMPARE(map.cellAt(QPoint(2895, 2895)), cell(1));
         QCOMPARE(map.cellAt(QPoint(2, 2)).index, 2);
+    }
+
+    // Edits, pastes and restores on a map of several chunks show the same picture as one drawn
+    // from the cells afresh, and draw only the chunks that were asked for.
+    void chunkedPictureFollowsEveryEdit()
+    {
+        Fixture f;
+        TileMap map(150, 70);
+        map.setTileSet(&f.tiles);
+        QRandomGenerator random(7);
+        const auto randomCell = [&random] {
+            return cell(int(random.bounded(4)), random.bounded(4) != 0, int(random.bounded(16)),
+                        random.bounded(2) == 1, random.bounded(2) == 1, random.bounded(2) == 1);
+        };
+        const auto check = [&map, &f](QRect cells) {
+            const QImage image = map.regionImage(cells, 8, -1);
+            for (int y = 0; y < cells.height(); ++y) {
+                for (int x = 0; x < cells.width(); ++x) {
+                    const TileData c = map.cellAt(cells.topLeft() + QPoint(x, y));
+                    const QImage tile =
+                        c.set ? f.tiles.image(c.index, c.rotate, c.flip, c.mirror, c.paletteOffset)
+                              : QImage();
+                    for (int py = 0; py < 8; py += 3) {
+                        for (int px = 0; px < 8; px += 3) {
+                            const int expected = tile.isNull() ? 0 : tile.pixelIndex(px, py);
+                            if (image.pixelIndex(x * 8 + px, y * 8 + py) != expected) {
+                                return false;
+                            }
+                        }
+                    }
+                }
+            }
+            return true;
+        };
+        // The first view draws only the chunks it shows.
+        const QRect view(60, 10, 10, 60);
+        QVERIFY(check(view));
+        QCOMPARE(map.drawnChunkCount(), 4);
+        const TileMap::Rows start = map.cells();
+        for (int i = 0; i < 300; ++i) {
+            map.setCell(QPoint(int(random.bounded(150)), int(random.bounded(70))), randomCell());
+        }
+        QVERIFY(check(view));
+        const TileMap::Rows edited = map.cells();
+        QMimeData mime;
+        mime.setData(TileMap::MimeType, map.writeRegion(QRect(0, 0, 3, 2)));
+        map.pasteMimeData(QPoint(62, 63), &mime);
+        QVERIFY(check(QRect(60, 60, 10, 10)));
+        const std::unique_ptr<QMimeData> large(map.toMimeData(QRect(0, 0, 40, 40)));
+        map.pasteMimeData(QPoint(58, 20), large.get());
+        QVERIFY(check(view));
+        map.setState(start);
+        // A restore redraws cells in the chunks already drawn and draws no others.
+        QCOMPARE(map.drawnChunkCount(), 4);
+        QVERIFY(check(view));
+        map.setState(edited);
+        QVERIFY(check(view));
+        QVERIFY(check(map.rect()));
+        QCOMPARE(map.drawnChunkCount(), 6);
+    }
+
+    // Looking over a large map keeps only the chunks shown last, and still shows each edit.
+    void drawnChunksAreBounded()
+    {
+        Fixture f;
+        TileMap map(20 * TileMap::ChunkCells, 15 * TileMap::ChunkCells);
+        map.setTileSet(&f.tiles);
+        map.setCell(QPoint(0, 0), cell(2));
+        const QRect corner(0, 0, 4, 4);
+        QCOMPARE(map.regionImage(corner, 8, -1).pixelIndex(0, 0), 0x03);
+        const int chunk = TileMap::ChunkCells;
+        for (int cy = 0; cy < 15; ++cy) {
+            for (int cx = 0; cx < 20; ++cx) {
+                map.regionImage(QRect(cx * chunk + 1, cy * chunk + 1, 2, 2), 8, -1);
+                QVERIFY(map.drawnChunkCount() <= TileMap::MaxDrawnChunks);
+            }
+        }
+        QCOMPARE(map.drawnChunkCount(), TileMap::MaxDrawnChunks);
+        map.setCell(QPoint(1, 0), cell(3));
+        const QImage image = map.regionImage(corner, 8, -1);
+        QCOMPARE(image.pixelIndex(0, 0), 0x03);
+        QCOMPARE(image.pixelIndex(8, 0), 0x04);
+    }
+
+    void regionImageIsKeptUntilWhatItShowsChanges()
+    {
+        Fixture f;
+        TileMap map(100, 100);
+        map.setTileSet(&f.tiles);
+        const QRect view(0, 0, 20, 20);
+        const QImage first = map.regionImage(view, 16, 3);
+        QCOMPARE(map.regionImage(view, 16, 3).cacheKey(), first.cacheKey());
+        QVERIFY(map.regionImage(view, 16, 4).cacheKey() != first.cacheKey());
+        const QImage again = map.regionImage(view, 16, 3);
+        // An edit outside every drawn chunk changes nothing shown.
+        map.setCell(QPoint(90, 90), cell(2));
+        QCOMPARE(map.regionImage(view, 16, 3).cacheKey(), again.cacheKey());
+        map.setCell(QPoint(5, 5), cell(2));
+        const QImage edited = map.regionImage(view, 16, 3);
+        QVERIFY(edited.cacheKey() != again.cacheKey());
+        QCOMPARE(edited.pixelIndex(5 * 16, 5 * 16), 0x03);
+        QCOMPARE(qAlpha(edited.color(0x03)), 0);
     }
 
     void fillRectUsesTileOffsetAndSkipsOutside()

@@ -1,6 +1,9 @@
 #include "app/mainwindow.h"
 
+#include "editors/map/view.h"
 #include "model/project.h"
+#include "model/spritebank.h"
+#include "model/tileset.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -11,11 +14,24 @@
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
+    , m_projectWindow(this)
+    , m_paletteWindow(this)
+    , m_tileWindow(this)
+    , m_spriteWindow(this)
+    , m_tilePicker(this)
+    , m_blockSelector(this)
+    , m_mapSprites(this)
+    , m_mapToolBar(this)
+    , m_tabView(this)
     , m_menuBar(this)
     , m_projectController(this, m_menuBar.fileMenu())
     , m_appState(this)
     , m_preferences(this)
     , m_messageDialog(this)
+    , m_documentViews(documentViews())
+    , m_documentController(m_documentViews, &m_projectController, this)
+    , m_layoutController(this, &m_projectWindow, &m_paletteWindow, &m_tileWindow, &m_spriteWindow,
+                         &m_tilePicker, &m_blockSelector, &m_mapSprites, m_menuBar.viewMenu())
 {
     setUnifiedTitleAndToolBarOnMac(true);
     setDocumentMode(true);
@@ -26,6 +42,8 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QCoreApplication::applicationName());
     resize(1024, 768);
     setWindowIcon(QIcon(QStringLiteral(":Application")));
+    setCentralWidget(&m_tabView);
+    m_layoutController.resetLayout();
     ProjectStore* store = m_projectController.store();
     connect(store, &ProjectStore::loadError, this, &MainWindow::showError);
     connect(store, &ProjectStore::saveError, this, &MainWindow::showError);
@@ -33,9 +51,15 @@ MainWindow::MainWindow(QWidget* parent)
     setMenuBar(&m_menuBar);
     FileMenu* fileMenu = m_menuBar.fileMenu();
     addToolBar(fileMenu->createToolBar());
+    m_mapToolBar.setEnabled(false);
+    addToolBar(&m_mapToolBar);
 
     connect(store, &ProjectStore::showMessage, this, &MainWindow::showProjectMessage);
     connect(bar, &QStatusBar::messageChanged, this, &MainWindow::messageChanged);
+    connect(&m_projectController, &ProjectController::aboutToSave, this,
+            &MainWindow::recordOpenDocuments);
+    connect(&m_projectController, &ProjectController::saveFinished, this,
+            &MainWindow::resumeMapAnimations);
     connect(&m_projectController, &ProjectController::projectOpened, this,
             &MainWindow::attachProject);
     connect(&m_projectController, &ProjectController::projectClosing, this,
@@ -45,9 +69,17 @@ MainWindow::MainWindow(QWidget* parent)
     connect(&m_projectController, &ProjectController::error, this, &MainWindow::showError);
     connect(fileMenu, &FileMenu::displayPreferences, &m_preferences, &QWidget::show);
     connect(fileMenu, &FileMenu::quit, this, &QWidget::close);
-    connect(m_menuBar.viewMenu(), &ViewMenu::toggleStatusBar, bar, &QWidget::setVisible);
+    ViewMenu* viewMenu = m_menuBar.viewMenu();
+    connect(viewMenu, &ViewMenu::toggleStatusBar, bar, &QWidget::setVisible);
+    connect(viewMenu, &ViewMenu::toggleScratch, &m_tabView,
+            &DocumentTabView::setScratchEditorVisible);
+    // The tab's close button and closing every tab take the check mark off too.
+    connect(&m_tabView, &DocumentTabView::scratchEditorClosed, viewMenu,
+            [viewMenu] { viewMenu->setChecked(ViewMenu::ScratchImageEditor, false); });
     m_projectController.setBackupOnSaveHook(
         [this] { return m_preferences.generalPage()->backupOnSave(); });
+    m_projectController.setCleanStateHooks([this] { return m_documentController.isClean(); },
+                                           [this] { m_documentController.setClean(); });
 
     m_menuBar.viewMenu()->setScratchEnabled(false);
 
@@ -60,6 +92,23 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     m_projectController.close();
+}
+
+DocumentViews MainWindow::documentViews()
+{
+    DocumentViews views;
+    views.tabView = &m_tabView;
+    views.projectWindow = &m_projectWindow;
+    views.paletteWindow = &m_paletteWindow;
+    views.tileWindow = &m_tileWindow;
+    views.spriteWindow = &m_spriteWindow;
+    views.tilePicker = &m_tilePicker;
+    views.blockSelector = &m_blockSelector;
+    views.mapSprites = &m_mapSprites;
+    views.mapToolBar = &m_mapToolBar;
+    views.menuBar = &m_menuBar;
+    views.preferences = &m_preferences;
+    return views;
 }
 
 void MainWindow::showError(QString message)
@@ -92,11 +141,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // Until the dock layout has its own keeper, the window keeps its layout itself.
-    m_appState.setWindowState(saveState());
-    m_appState.setWindowGeometry(saveGeometry());
+    m_tabView.closeAll();
+    m_layoutController.saveState(m_appState);
     FileMenu* fileMenu = m_menuBar.fileMenu();
     m_appState.setRecent(fileMenu->recent());
+    m_appState.setTileZoom(m_tilePicker.zoom());
     m_appState.setLastPath(fileMenu->lastPath());
     m_appState.save();
     m_appState.writePreferences(m_preferences.toJson());
@@ -108,10 +157,10 @@ void MainWindow::showEvent(QShowEvent* event)
     if (m_firstShow) {
         m_appState.load();
         m_preferences.fromJson(m_appState.readPreferences());
-        restoreState(m_appState.windowState());
-        restoreGeometry(m_appState.windowGeometry());
+        m_layoutController.restoreState(m_appState);
         FileMenu* fileMenu = m_menuBar.fileMenu();
         fileMenu->setRecent(m_appState.recent());
+        m_tilePicker.setZoom(m_appState.tileZoom());
         fileMenu->setLastPath(m_appState.lastPath());
         m_firstShow = false;
         m_menuBar.viewMenu()->setChecked(ViewMenu::StatusBar, statusBar()->isVisible());
@@ -127,22 +176,57 @@ void MainWindow::attachProject()
     }
     setWindowTitle(
         QStringLiteral("%2 - %1").arg(project->name(), QCoreApplication::applicationName()));
+    m_projectWindow.setEnabled(true);
+    m_projectWindow.setActive(true);
+    m_projectWindow.setProject(project);
     // Ended by the controller when the project closes.
     connect(project, &Project::showMessage, this, &MainWindow::showProjectMessage);
     connect(project, &Project::error, this, &MainWindow::showError);
     m_menuBar.viewMenu()->setScratchEnabled(true);
     m_menuBar.setProject(project);
+    m_documentController.openProject(project);
 }
 
 void MainWindow::detachProject()
 {
+    m_tabView.setEnabled(false);
+    m_tabView.closeAll();
     m_menuBar.viewMenu()->setScratchEnabled(false);
+    m_projectWindow.setActive(false);
+    m_tileWindow.setActive(false);
+    m_paletteWindow.setActive(false);
+    m_documentController.closeProject();
 }
 
 void MainWindow::clearProjectViews()
 {
+    m_tabView.setEnabled(true);
     m_menuBar.setProject(nullptr);
+    m_tilePicker.setTileSet(nullptr);
+    m_blockSelector.setTileSet(nullptr);
+    m_mapSprites.setSpriteBanks({});
     // A closed project's name must not stay in the title, nor on the status bar.
     setWindowTitle(QCoreApplication::applicationName());
     statusBar()->showMessage(windowTitle());
+}
+
+void MainWindow::recordOpenDocuments()
+{
+    for (const QPointer<MapEditor::View>& page : m_tabView.mapViews()) {
+        if (page) {
+            page->pauseAnimation();
+        }
+    }
+    if (Project* project = m_projectController.project()) {
+        project->setOpenDocuments(m_tabView.openDocumentIds());
+    }
+}
+
+void MainWindow::resumeMapAnimations()
+{
+    for (const QPointer<MapEditor::View>& page : m_tabView.mapViews()) {
+        if (page) {
+            page->resumeAnimation();
+        }
+    }
 }

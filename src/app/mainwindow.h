@@ -1,8 +1,20 @@
 #pragma once
 
 #include "app/appstate.h"
+#include "app/documentcontroller.h"
+#include "app/documenttabview.h"
+#include "app/documentviews.h"
+#include "app/layoutcontroller.h"
 #include "app/menubar.h"
 #include "app/projectcontroller.h"
+#include "app/projectwindow.h"
+#include "editors/map/blockselectorwindow.h"
+#include "editors/map/mapspriteswindow.h"
+#include "editors/map/toolbar.h"
+#include "editors/pixel/palettewindow.h"
+#include "editors/pixel/spritewindow.h"
+#include "editors/pixel/tilepickertool.h"
+#include "editors/pixel/tilewindow.h"
 #include "widgets/messagedialog.h"
 #include "widgets/preferencesdialog.h"
 
@@ -38,9 +50,20 @@ private:
     void detachProject();
     void clearProjectViews();
     void showProjectMessage(const QString& message, int timeout);
+    void recordOpenDocuments();
+    void resumeMapAnimations();
+    DocumentViews documentViews();
 
-    // Built in this order, destroyed in the reverse. The docks, the map tool bar and the
-    // document tabs come first, before the status label.
+    // Built in this order, destroyed in the reverse.
+    ProjectWindow m_projectWindow;
+    PaletteWindow m_paletteWindow;
+    TileWindow m_tileWindow;
+    SpriteWindow m_spriteWindow;
+    TilePickerTool m_tilePicker;
+    BlockSelectorWindow m_blockSelector;
+    MapSpritesWindow m_mapSprites;
+    MapEditor::ToolBar m_mapToolBar;
+    DocumentTabView m_tabView;
     QLabel m_statusLabel;
     MenuBar m_menuBar;
     ProjectController m_projectController;
@@ -48,6 +71,9 @@ private:
     bool m_firstShow = true;
     PreferencesDialog m_preferences;
     MessageDialog m_messageDialog;
-    // The update dialog and controller, the document views, the document controller, the
-    // project actions and the layout controller follow here.
+    // The update dialog and controller take their places here.
+    DocumentViews m_documentViews;
+    DocumentController m_documentController;
+    // The project actions take their place here.
+    LayoutController m_layoutController;
 };

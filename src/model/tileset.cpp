@@ -183,6 +183,16 @@ void TileSet::insertTile(int index)
     emit structureChanged(QStringLiteral("Insert Tile"));
 }
 
+void TileSet::beginStructureChange()
+{
+    emit structureAboutToChange();
+}
+
+void TileSet::endStructureChange(const QString& text)
+{
+    emit structureChanged(text);
+}
+
 void TileSet::moveTile(int from, int to)
 {
     if (from == to || !contains(from) || !contains(to)) {

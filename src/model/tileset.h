@@ -54,6 +54,9 @@ public:
 
     void copyTile(int from, int to);
     void moveTile(int from, int to);
+    // Brackets an edit made of other calls (a cleared tile) as one undo step named text.
+    void beginStructureChange();
+    void endStructureChange(const QString& text);
 
     QList<TileState> snapshot() const;
     void restore(const QList<TileState>& states);

@@ -374,6 +374,12 @@ void MapGrid::setSpriteTicks(qlonglong ticks)
     m_spriteTicks = ticks;
 }
 
+void MapGrid::setBlockFrames(const BlockFrames& frames)
+{
+    m_blockFrames = frames;
+    update();
+}
+
 void MapGrid::tileMapChanged()
 {
     update();
@@ -575,7 +581,7 @@ void MapGrid::paintEvent(QPaintEvent*)
         }
     }
     painter.drawBackground(background);
-    painter.drawLayers(m_map, m_transparencyIndex);
+    painter.drawLayers(m_map, m_transparencyIndex, m_blockFrames);
     painter.drawSprites(m_map, m_spriteBanks, m_spriteTicks);
     const QList<Map::PlacedSprite>& sprites = m_map->sprites();
     if (m_hoverSprite >= 0 && m_hoverSprite < sprites.size()) {

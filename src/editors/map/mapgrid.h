@@ -78,6 +78,7 @@ public:
     QColor backgroundColour(int i) const { return i == 0 ? m_background[0] : m_background[1]; }
     const SpriteBanks& spriteBanks() const { return m_spriteBanks; }
     qint64 spriteTicks() const { return m_spriteTicks; }
+    const BlockFrames& blockFrames() const { return m_blockFrames; }
     QMenu* contextMenu() const { return m_contextMenu; }
 
     void showRubberBand(QRect rect);
@@ -152,6 +153,8 @@ public slots:
     void setSpriteVisibility(bool visible);
     void setSpriteBanks(QList<QPointer<SpriteBank>> banks);
     void setSpriteTicks(qlonglong ticks);
+    // The frames that playing blocks show in place of their object-layer cells; repaints.
+    void setBlockFrames(const BlockFrames& frames);
     void resetPaletteOffsets();
     void updateSelectedSprite(Map::PlacedSprite sprite);
     void tileMapChanged();
@@ -236,6 +239,7 @@ private:
     MapTool* m_currentTool = nullptr;
     QList<QMetaObject::Connection> m_mapConnections;
     LayerImages m_layerImages;
+    BlockFrames m_blockFrames;
 };
 
 } // namespace MapEditor

@@ -1,14 +1,18 @@
 #include "editors/map/mappainter.h"
 
 #include "editors/map/viewmetrics.h"
+#include "model/animationframe.h"
 #include "model/spriteanim.h"
 #include "model/spritebank.h"
 #include "model/tileanimation.h"
 #include "model/tilemap.h"
+#include "model/tileset.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
 
 namespace MapEditor {
 
@@ -99,7 +103,7 @@ void MapPainter::drawBackground(const QBrush& brush)
     m_painter.setBrushOrigin(0, 0);
 }
 
-void MapPainter::drawLayers(Map* map, int transparencyIndex)
+void MapPainter::drawLayers(Map* map, int transparencyIndex, const BlockFrames& frames)
 {
     if (!map) {
         return;
@@ -121,16 +125,97 @@ void MapPainter::drawLayers(Map* map, int transparencyIndex)
         if (region.isNull()) {
             continue;
         }
+        const QList<ShownBlock> blocks = i == 1 ? shownBlocks(map, frames) : QList<ShownBlock>();
+        m_painter.save();
+        if (!blocks.isEmpty()) {
+            // The cells under a playing block must not show through its transparent pixels.
+            QRegion rest(target);
+            for (const ShownBlock& block : blocks) {
+                rest -= QRect(cellOrigin(block.rect.topLeft()), block.rect.size() * k);
+            }
+            m_painter.setClipRegion(rest, Qt::IntersectClip);
+        }
         if (!m_layers) {
             m_painter.drawImage(target, region);
+        } else {
+            if (m_layers->keys[i] != region.cacheKey()) {
+                m_layers->keys[i] = region.cacheKey();
+                toScreen(region, m_layers->images[i]);
+            }
+            m_painter.drawImage(target, m_layers->images[i]);
+        }
+        m_painter.restore();
+        if (!blocks.isEmpty()) {
+            drawBlockFrames(map, blocks, region.colorTable(), target);
+        }
+    }
+}
+
+QList<MapPainter::ShownBlock> MapPainter::shownBlocks(Map* map, const BlockFrames& frames) const
+{
+    QList<ShownBlock> shown;
+    if (frames.isEmpty() || !map->animatedBlocks()) {
+        return shown;
+    }
+    const QRect cells = m_metrics.visibleCells();
+    const QHash<QRect, QUuid> placements = map->animatedBlocks()->placements();
+    for (auto it = placements.cbegin(); it != placements.cend(); ++it) {
+        const auto frame = frames.constFind(it.key());
+        if (frame == frames.cend() || !frame->animation || frame->animation->id() != it.value()) {
             continue;
         }
-        if (m_layers->keys[i] != region.cacheKey()) {
-            m_layers->keys[i] = region.cacheKey();
-            toScreen(region, m_layers->images[i]);
+        const QPointer<AnimationFrame> source = frame->animation->frame(frame->frame);
+        if (!source) {
+            continue;
         }
-        m_painter.drawImage(target, m_layers->images[i]);
+        // What a stamp would write: the frame's cells from the placement's corner.
+        ShownBlock block{QRect(), source->cells()};
+        const int width = block.cells.isEmpty() ? 0 : int(block.cells.first().size());
+        block.rect = QRect(it.key().topLeft(), QSize(width, int(block.cells.size())));
+        if (block.rect.intersects(cells)) {
+            shown << block;
+        }
     }
+    return shown;
+}
+
+void MapPainter::drawBlockFrames(Map* map, const QList<ShownBlock>& blocks,
+                                 const QList<QRgb>& colours, const QRect& target)
+{
+    const TileSet* tiles = map->tileSet();
+    constexpr int pixels = ViewMetrics::MapPixelsPerCell;
+    const int k = m_metrics.cellSize();
+    m_painter.save();
+    m_painter.setClipRect(target, Qt::IntersectClip);
+    for (const ShownBlock& block : blocks) {
+        QImage image(block.rect.size() * pixels, QImage::Format_Indexed8);
+        if (image.isNull()) {
+            continue;
+        }
+        image.fill(0);
+        const int stride = int(image.bytesPerLine());
+        for (int y = 0; y < block.cells.size(); ++y) {
+            const QList<AnimationFrame::Cell>& row = block.cells.at(y);
+            for (int x = 0; x < row.size() && x < block.rect.width(); ++x) {
+                const AnimationFrame::Cell& cell = row.at(x);
+                const QImage tile = tiles ? tiles->image(cell.index, cell.rotate, cell.flip,
+                                                         cell.mirror, cell.offset)
+                                          : QImage();
+                // As the layer draws a set cell: a missing or odd tile stays blank.
+                if (tile.format() != QImage::Format_Indexed8 || tile.width() != pixels ||
+                    tile.height() != pixels) {
+                    continue;
+                }
+                uchar* out = image.bits() + qsizetype(y) * pixels * stride + x * pixels;
+                for (int line = 0; line < pixels; ++line, out += stride) {
+                    memcpy(out, tile.constScanLine(line), pixels);
+                }
+            }
+        }
+        image.setColorTable(colours);
+        m_painter.drawImage(QRect(cellOrigin(block.rect.topLeft()), block.rect.size() * k), image);
+    }
+    m_painter.restore();
 }
 
 QImage MapPainter::spriteImage(const SpriteBanks& banks, const Map::PlacedSprite& sprite,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "model/animationframe.h"
 #include "model/map.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPainter>
 #include <QPointer>
@@ -16,6 +18,16 @@ namespace MapEditor {
 class ViewMetrics;
 
 using SpriteBanks = QList<QPointer<SpriteBank>>;
+
+// The frame a placed block shows while blocks play: drawn in place of the object-layer cells
+// under the block, exactly as if stamped there, while the map itself is left alone.
+struct BlockFrame
+{
+    QPointer<TileAnimation> animation;
+    int frame = 0;
+};
+// Keyed by the placement's rectangle in cells; entries whose placement is gone are not drawn.
+using BlockFrames = QHash<QRect, BlockFrame>;
 
 // The layer pictures of the last paint in the form the screen takes, kept by the grid between
 // paints and remade only when the layer hands out a new picture.
@@ -37,7 +49,7 @@ public:
     QPainter& painter() { return m_painter; }
 
     void drawBackground(const QBrush& brush);
-    void drawLayers(Map* map, int transparencyIndex);
+    void drawLayers(Map* map, int transparencyIndex, const BlockFrames& frames = {});
     void drawSprites(Map* map, const SpriteBanks& banks, qint64 ticks);
     // The picture of a placed sprite at an animator tick; null when its bank or animation is
     // not among the banks.
@@ -55,6 +67,15 @@ public:
     void drawFrameTime(QPoint cell, qint64 milliseconds);
 
 private:
+    struct ShownBlock
+    {
+        QRect rect; // the cells the frame covers
+        QList<QList<AnimationFrame::Cell>> cells;
+    };
+    // The frames of blocks still placed on the map that touch the visible cells.
+    QList<ShownBlock> shownBlocks(Map* map, const BlockFrames& frames) const;
+    void drawBlockFrames(Map* map, const QList<ShownBlock>& blocks, const QList<QRgb>& colours,
+                         const QRect& target);
     void drawSprite(const QImage& image, const Map::PlacedSprite& sprite);
     QPoint cellOrigin(QPoint cell) const;
 

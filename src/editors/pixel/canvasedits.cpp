@@ -10,24 +10,7 @@
 #include <QMenu>
 #include <QRubberBand>
 
-#include <cstring>
-
 namespace {
-
-// Whether an edit changed anything is a matter of indices: two indices of one colour
-// differ all the same, and a blank palette must not hide real edits.
-bool sameIndices(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.format() != b.format())
-        return false;
-    if (a.format() != QImage::Format_Indexed8)
-        return a == b;
-    for (int y = 0; y < a.height(); ++y) {
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width())) != 0)
-            return false;
-    }
-    return true;
-}
 
 // The offset of position v inside a cell grid starting at origin, snapped down to the
 // cell's top-left corner; remainders truncate toward zero as the pixel mapping does.
@@ -92,7 +75,7 @@ void Canvas::endEdit(const QString& text, PixelEditCommand::Kind kind)
         return;
     const QImage before = m_before;
     m_before = QImage();
-    if (!sameIndices(before, m_image->image()))
+    if (!Layer2Image::sameIndices(before, m_image->image()))
         emit edited(text, before, m_image->image(), kind);
 }
 

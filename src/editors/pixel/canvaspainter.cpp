@@ -172,8 +172,12 @@ void CanvasPainter::drawPastePreview(QImage image)
 
 void Canvas::paintEvent(QPaintEvent* event)
 {
-    if (image().isNull() || !m_palette)
+    if (image().isNull() || !m_palette) {
+        // The widget is opaque: without this fill it would keep stale pixels.
+        QPainter background(this);
+        background.fillRect(event->rect(), QWidget::palette().brush(QPalette::Window));
         return;
+    }
     CanvasPainter painter(this, event->rect());
     painter.drawImage([this](Layer2Image& paintImage) {
         if (m_image->rect().contains(m_pressPixel))
@@ -204,10 +208,11 @@ void Canvas::reloadColourTable()
         m_image->setPalette(m_palette);
 }
 
+// Scheduled, not immediate: a palette edit of many entries arrives one entry at a time.
 void Canvas::updatePalette(int, QColor, bool)
 {
     reloadColourTable();
-    repaint();
+    update();
 }
 
 void Canvas::paletteChanged(int, int, QColor)

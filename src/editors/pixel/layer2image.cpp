@@ -78,6 +78,19 @@ int Layer2Image::pixelIndex(QPoint p) const
     return m_image.constScanLine(p.y())[p.x()];
 }
 
+bool Layer2Image::sameIndices(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.format() != b.format())
+        return false;
+    if (a.format() != QImage::Format_Indexed8)
+        return a == b;
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width())) != 0)
+            return false;
+    }
+    return true;
+}
+
 void Layer2Image::setPalette(QPointer<Palette> palette)
 {
     m_palette = palette;

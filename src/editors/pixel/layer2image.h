@@ -21,6 +21,10 @@ public:
     // Takes pixels and colour table; a short or missing table is padded with opaque black.
     void setImage(const QImage& image);
 
+    // Whether two images hold the same pixel indices, whatever their colours: two indices of
+    // one colour differ all the same, and a blank palette must not hide real edits.
+    static bool sameIndices(const QImage& a, const QImage& b);
+
     int width() const { return m_image.width(); }
     int height() const { return m_image.height(); }
     QRect rect() const { return m_image.rect(); }

@@ -24,7 +24,7 @@ private:
     }
 
 private slots:
-    void nothingIsPaintedWithoutPalette();
+    void onlyBackgroundIsPaintedWithoutPalette();
     void imageIsDrawnMagnified();
     void scrolledImageStartsAtScrollPixel();
     void checkersStepInOverlayCells_data();
@@ -35,17 +35,18 @@ private slots:
     void paletteChangeRepaintsWithNewColour();
 };
 
-void TestCanvasPainting::nothingIsPaintedWithoutPalette()
+void TestCanvasPainting::onlyBackgroundIsPaintedWithoutPalette()
 {
     Canvas canvas(QSize(8, 8));
     canvas.resize(200, 200);
-    QCOMPARE(rendered(&canvas).pixel(100, 100), QColor(Qt::magenta).rgb());
+    // The widget is opaque: the background is filled so no stale pixels stay.
+    QCOMPARE(rendered(&canvas).pixel(100, 100), background(&canvas));
 
     auto palette = std::make_unique<Palette>();
     canvas.setPalette(palette.get());
-    QVERIFY(rendered(&canvas).pixel(100, 100) != QColor(Qt::magenta).rgb());
+    QCOMPARE(rendered(&canvas).pixel(100, 100), qRgb(0, 0, 0));
     palette.reset();
-    QCOMPARE(rendered(&canvas).pixel(100, 100), QColor(Qt::magenta).rgb());
+    QCOMPARE(rendered(&canvas).pixel(100, 100), background(&canvas));
 }
 
 void TestCanvasPainting::imageIsDrawnMagnified()

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/buildinfo.h"
 #include "editors/map/view.h"
 #include "model/project.h"
 #include "model/spritebank.h"
@@ -28,6 +29,10 @@ MainWindow::MainWindow(QWidget* parent)
     , m_appState(this)
     , m_preferences(this)
     , m_messageDialog(this)
+    , m_updateDialog(this)
+    , m_updateController(
+          m_preferences.generalPage(),
+          [this] { m_appState.writePreferences(m_preferences.toJson()); }, this)
     , m_documentViews(documentViews())
     , m_documentController(m_documentViews, &m_projectController, this)
     , m_layoutController(this, &m_projectWindow, &m_paletteWindow, &m_tileWindow, &m_spriteWindow,
@@ -82,6 +87,18 @@ MainWindow::MainWindow(QWidget* parent)
                                            [this] { m_documentController.setClean(); });
 
     m_menuBar.viewMenu()->setScratchEnabled(false);
+
+    HelpMenu* helpMenu = m_menuBar.helpMenu();
+    connect(helpMenu, &HelpMenu::checkForUpdates, this,
+            [this] { m_updateController.check(UpdateController::Menu); });
+    connect(helpMenu->aboutDialog(), &About::checkForUpdates, this,
+            [this] { m_updateController.check(UpdateController::About); });
+    connect(&m_updateDialog, &UpdateDialog::skipVersion, &m_updateController,
+            &UpdateController::skipVersion);
+    connect(&m_updateController, &UpdateController::updateAvailable, this,
+            &MainWindow::updateAvailable);
+    connect(&m_updateController, &UpdateController::upToDate, this, &MainWindow::upToDate);
+    connect(&m_updateController, &UpdateController::checkFailed, this, &MainWindow::checkFailed);
 
     show();
 
@@ -164,6 +181,7 @@ void MainWindow::showEvent(QShowEvent* event)
         fileMenu->setLastPath(m_appState.lastPath());
         m_firstShow = false;
         m_menuBar.viewMenu()->setChecked(ViewMenu::StatusBar, statusBar()->isVisible());
+        m_updateController.checkOnStartup();
     }
     QMainWindow::showEvent(event);
 }
@@ -229,4 +247,43 @@ void MainWindow::resumeMapAnimations()
             page->resumeAnimation();
         }
     }
+}
+
+void MainWindow::updateAvailable(const Update::Release& release, UpdateController::Origin origin)
+{
+    m_menuBar.helpMenu()->aboutDialog()->setUpdateStatus(About::UpdateAvailable, release.latest);
+    if (origin == UpdateController::About) {
+        return;
+    }
+    m_updateDialog.setRelease(release, BuildInfo::version(), BuildInfo::buildDate());
+    m_updateDialog.open();
+}
+
+void MainWindow::upToDate(UpdateController::Origin origin)
+{
+    m_menuBar.helpMenu()->aboutDialog()->setUpdateStatus(About::UpToDate);
+    if (origin == UpdateController::Menu) {
+        showUpdateMessage(QMessageBox::Information,
+                          QStringLiteral("%1 %2 is up to date.")
+                              .arg(BuildInfo::productName(), BuildInfo::version()));
+    }
+}
+
+void MainWindow::checkFailed(const QString& error, UpdateController::Origin origin)
+{
+    m_menuBar.helpMenu()->aboutDialog()->setUpdateStatus(About::Unreachable);
+    if (origin == UpdateController::Menu) {
+        showUpdateMessage(QMessageBox::Warning,
+                          QStringLiteral("Could not reach the update server.\n%1").arg(error));
+    }
+}
+
+void MainWindow::showUpdateMessage(QMessageBox::Icon icon, const QString& text)
+{
+    // Window-modal and not waited for; it goes when closed.
+    auto* box =
+        new QMessageBox(icon, QStringLiteral("Check for Updates"), text, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }

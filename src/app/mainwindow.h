@@ -8,6 +8,8 @@
 #include "app/menubar.h"
 #include "app/projectcontroller.h"
 #include "app/projectwindow.h"
+#include "app/updatecontroller.h"
+#include "app/updatedialog.h"
 #include "editors/map/blockselectorwindow.h"
 #include "editors/map/mapspriteswindow.h"
 #include "editors/map/toolbar.h"
@@ -20,6 +22,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 
 class QCloseEvent;
 class QShowEvent;
@@ -53,6 +56,11 @@ private:
     void recordOpenDocuments();
     void resumeMapAnimations();
     DocumentViews documentViews();
+    // Outcomes of the update check; boxes only for checks the user asked for.
+    void updateAvailable(const Update::Release& release, UpdateController::Origin origin);
+    void upToDate(UpdateController::Origin origin);
+    void checkFailed(const QString& error, UpdateController::Origin origin);
+    void showUpdateMessage(QMessageBox::Icon icon, const QString& text);
 
     // Built in this order, destroyed in the reverse.
     ProjectWindow m_projectWindow;
@@ -71,7 +79,9 @@ private:
     bool m_firstShow = true;
     PreferencesDialog m_preferences;
     MessageDialog m_messageDialog;
-    // The update dialog and controller take their places here.
+    UpdateDialog m_updateDialog;
+    // Goes before the preferences it writes, and cuts a pending check off as it goes.
+    UpdateController m_updateController;
     DocumentViews m_documentViews;
     DocumentController m_documentController;
     // The project actions take their place here.

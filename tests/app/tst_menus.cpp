@@ -427,7 +427,19 @@ private slots:
         QSignalSpy spy(&menu, &HelpMenu::checkForUpdates);
         check->trigger();
         QCOMPARE(spy.size(), 1);
-        QVERIFY(!menu.actions().at(1)->isEnabled());
+
+        // About opens the menu's own dialog, window-modal to the main window, without waiting.
+        About* about = menu.aboutDialog();
+        QVERIFY(about);
+        QCOMPARE(about->parentWidget(), &window);
+        QSignalSpy asks(about, &About::checkForUpdates);
+        QAction* aboutEntry = menu.actions().at(1);
+        QVERIFY(aboutEntry->isEnabled());
+        aboutEntry->trigger();
+        QVERIFY(about->isVisible());
+        QCOMPARE(about->windowModality(), Qt::WindowModal);
+        QCOMPARE(asks.size(), 1);
+        QCOMPARE(spy.size(), 1);
     }
 
     void menuBarOrderAndProject()

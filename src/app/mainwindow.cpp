@@ -2,6 +2,7 @@
 
 #include "app/buildinfo.h"
 #include "editors/map/view.h"
+#include "model/palette.h"
 #include "model/project.h"
 #include "model/spritebank.h"
 #include "model/tileset.h"
@@ -12,6 +13,8 @@
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <algorithm>
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -61,6 +64,18 @@ MainWindow::MainWindow(QWidget* parent)
 
     connect(store, &ProjectStore::showMessage, this, &MainWindow::showProjectMessage);
     connect(bar, &QStatusBar::messageChanged, this, &MainWindow::messageChanged);
+    connect(m_menuBar.spriteMenu(), &SpriteMenu::swapPalette, this,
+            &MainWindow::changeSpritePalette);
+    TileMenu* tileMenu = m_menuBar.tileMenu();
+    connect(tileMenu, &TileMenu::swapPalette, this, &MainWindow::changeTilePalette);
+    connect(tileMenu, &TileMenu::importZXFont, this, &MainWindow::importZXFont);
+    connect(tileMenu, &TileMenu::nextTile, this, &MainWindow::nextTile);
+    connect(tileMenu, &TileMenu::previousTile, this, &MainWindow::previousTile);
+    tileMenu->setZoomActions(m_tilePicker.zoomActions());
+    m_projectController.setBackupOnSaveHook(
+        [this] { return m_preferences.generalPage()->backupOnSave(); });
+    m_projectController.setCleanStateHooks([this] { return m_documentController.isClean(); },
+                                           [this] { m_documentController.setClean(); });
     connect(&m_projectController, &ProjectController::aboutToSave, this,
             &MainWindow::recordOpenDocuments);
     connect(&m_projectController, &ProjectController::saveFinished, this,
@@ -81,10 +96,6 @@ MainWindow::MainWindow(QWidget* parent)
     // The tab's close button and closing every tab take the check mark off too.
     connect(&m_tabView, &DocumentTabView::scratchEditorClosed, viewMenu,
             [viewMenu] { viewMenu->setChecked(ViewMenu::ScratchImageEditor, false); });
-    m_projectController.setBackupOnSaveHook(
-        [this] { return m_preferences.generalPage()->backupOnSave(); });
-    m_projectController.setCleanStateHooks([this] { return m_documentController.isClean(); },
-                                           [this] { m_documentController.setClean(); });
 
     m_menuBar.viewMenu()->setScratchEnabled(false);
 
@@ -103,6 +114,8 @@ MainWindow::MainWindow(QWidget* parent)
     show();
 
     statusBar()->showMessage(windowTitle());
+    tileMenu->setEnabled(false);
+    m_menuBar.spriteMenu()->setEnabled(false);
     m_menuBar.setProject(nullptr);
 }
 
@@ -144,6 +157,58 @@ void MainWindow::messageChanged(QString message)
         statusBar()->showMessage(QStringLiteral("%1 [%2]").arg(project->name(), path));
     } else {
         statusBar()->showMessage(windowTitle());
+    }
+}
+
+void MainWindow::nextTile()
+{
+    if (const QPointer<TileSet> tiles = m_tileWindow.tileSet()) {
+        selectTile(std::min(tiles->count() - 1, m_tileWindow.currentTile()));
+    }
+}
+
+void MainWindow::previousTile()
+{
+    if (m_tileWindow.tileSet()) {
+        selectTile(std::max(0, m_tileWindow.currentTile() - 2));
+    }
+}
+
+void MainWindow::selectTile(int index)
+{
+    m_tileWindow.setTileIndex(index + 1);
+    m_tilePicker.setSelectedIndex(index);
+}
+
+QPointer<Palette> MainWindow::projectPalette(const QUuid& id) const
+{
+    Project* project = m_projectController.project();
+    return project ? project->palette(id) : nullptr;
+}
+
+void MainWindow::changeSpritePalette(QUuid paletteId)
+{
+    // A null palette would unbind the bank and blank every map that draws its sprites.
+    if (const QPointer<Palette> palette = projectPalette(paletteId)) {
+        m_spriteWindow.setSpritePalette(palette);
+    }
+}
+
+void MainWindow::changeTilePalette(QUuid paletteId)
+{
+    if (const QPointer<Palette> palette = projectPalette(paletteId)) {
+        m_tileWindow.applyPalette(palette);
+    }
+}
+
+void MainWindow::importZXFont(int index, int foreIndex, int backIndex, int offset, QString file)
+{
+    const QPointer<TileSet> tiles = m_tileWindow.tileSet();
+    if (!m_projectController.project() || !tiles) {
+        return;
+    }
+    if (!tiles->importZXFont(index, foreIndex, backIndex, offset, file)) {
+        showError(QStringLiteral("There was a problem importing data"));
     }
 }
 
@@ -201,6 +266,7 @@ void MainWindow::attachProject()
     connect(project, &Project::showMessage, this, &MainWindow::showProjectMessage);
     connect(project, &Project::error, this, &MainWindow::showError);
     m_menuBar.viewMenu()->setScratchEnabled(true);
+    m_menuBar.tileMenu()->setEnabled(false);
     m_menuBar.setProject(project);
     m_documentController.openProject(project);
 }

@@ -43,6 +43,14 @@ public:
 private slots:
     void showError(QString message);
     void messageChanged(QString message);
+    // Step the tile editor dock and the tile picker together.
+    void nextTile();
+    void previousTile();
+    // A palette id that names no palette of the open project changes nothing.
+    void changeSpritePalette(QUuid paletteId);
+    void changeTilePalette(QUuid paletteId);
+    // Into the tile set of the tile editor dock.
+    void importZXFont(int index, int foreIndex, int backIndex, int offset, QString file);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -53,6 +61,9 @@ private:
     void detachProject();
     void clearProjectViews();
     void showProjectMessage(const QString& message, int timeout);
+    // The palette of the open project with this id; null without either.
+    QPointer<Palette> projectPalette(const QUuid& id) const;
+    void selectTile(int index);
     void recordOpenDocuments();
     void resumeMapAnimations();
     DocumentViews documentViews();

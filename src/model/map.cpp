@@ -262,10 +262,21 @@ void Map::stampFrame(TileAnimation* animation, QPoint cell, int frame)
     if (!shown) {
         return;
     }
+    // Targets are worked out in 64 bits: a corner near the largest coordinate plus an offset
+    // would overflow, and cells that land outside the layer are skipped.
+    const QRect layer = m_objectLayer->rect();
     const QList<QList<AnimationFrame::Cell>> cells = shown->cells();
     for (int i = 0; i < cells.size(); ++i) {
+        const qint64 y = qint64(cell.y()) + i;
+        if (y < layer.top() || y > layer.bottom()) {
+            continue;
+        }
         const QList<AnimationFrame::Cell>& row = cells.at(i);
         for (int j = 0; j < row.size(); ++j) {
+            const qint64 x = qint64(cell.x()) + j;
+            if (x < layer.left() || x > layer.right()) {
+                continue;
+            }
             const AnimationFrame::Cell& source = row.at(j);
             TileMap::TileData data;
             data.index = source.index;
@@ -274,7 +285,7 @@ void Map::stampFrame(TileAnimation* animation, QPoint cell, int frame)
             data.mirror = source.mirror;
             data.paletteOffset = source.offset;
             data.set = true;
-            m_objectLayer->setCell(cell + QPoint(j, i), data);
+            m_objectLayer->setCell(QPoint(int(x), int(y)), data);
         }
     }
 }
@@ -294,21 +305,35 @@ bool Map::removeAnimation(QRect rect)
 
 void Map::refreshAnimations(const QList<QPointer<MapObjects>>& blockLists)
 {
+    refreshAnimationsFrom(animationTable(blockLists));
+}
+
+Map::AnimationTable Map::animationTable(const QList<QPointer<MapObjects>>& blockLists)
+{
+    AnimationTable table;
+    for (const QPointer<MapObjects>& blocks : blockLists) {
+        if (!blocks) {
+            continue;
+        }
+        for (const QPointer<TileAnimation>& animation : blocks->animations()) {
+            if (animation) {
+                table.insert(animation->id(), animation);
+            }
+        }
+    }
+    return table;
+}
+
+void Map::refreshAnimationsFrom(const AnimationTable& animations)
+{
     for (const QPointer<AnimationProperties>& placement : m_animatedBlocks->list()) {
         if (!placement) {
             continue;
         }
         const QRect rect = placement->rect();
         fillTiles(rect, 0, false, false, false, true);
-        for (const QPointer<MapObjects>& blocks : blockLists) {
-            if (!blocks) {
-                continue;
-            }
-            for (const QPointer<TileAnimation>& animation : blocks->animations()) {
-                if (animation && animation->id() == placement->id()) {
-                    stampFrame(animation, rect.topLeft(), 0);
-                }
-            }
+        if (const QPointer<TileAnimation> animation = animations.value(placement->id())) {
+            stampFrame(animation, rect.topLeft(), 0);
         }
     }
 }

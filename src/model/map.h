@@ -4,6 +4,7 @@
 #include "model/brimlark.h"
 #include "model/tilemap.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -108,6 +109,11 @@ public:
     bool removeAnimation(QRect rect);
     void stampFrame(TileAnimation* animation, QPoint cell, int frame);
     void refreshAnimations(const QList<QPointer<MapObjects>>& blockLists);
+    // The same with the animations looked up by id; of two animations under one id the later
+    // in the lists wins.
+    using AnimationTable = QHash<QUuid, QPointer<TileAnimation>>;
+    static AnimationTable animationTable(const QList<QPointer<MapObjects>>& blockLists);
+    void refreshAnimationsFrom(const AnimationTable& animations);
     void addAnimation(const State::Placement& placement);
 
     QList<PlacedSprite>& sprites() { return m_sprites; }

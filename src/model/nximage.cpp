@@ -219,7 +219,9 @@ QList<quint16> NxImage::readWords(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxWordFileSize) {
         return {};
     }
-    const QByteArray bytes = file.read(maxWordFileSize + 1);
+    // Asking for the largest size allocates it whatever the file holds (16 MiB for every block
+    // map import): ask for what the file declares, one byte more to see it has not grown.
+    const QByteArray bytes = file.read(file.size() + 1);
     if (bytes.size() > maxWordFileSize) {
         return {};
     }

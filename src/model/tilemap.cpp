@@ -15,7 +15,7 @@ TileMap::TileMap(int width, int height, QObject* parent)
     : QObject(parent)
     , m_width(qMax(0, width))
     , m_height(qMax(0, height))
-    , m_grid(m_height, zeroRow(m_width))
+    , m_grid(m_height, m_height > 0 ? zeroRow(m_width) : Row())
 {}
 
 const TileMap::Rows& TileMap::rows() const

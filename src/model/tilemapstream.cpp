@@ -26,6 +26,8 @@ namespace {
 constexpr qint64 headerSize = 8;
 constexpr qint64 recordSize = 12;
 constexpr qint64 idSize = 16;
+// The longest side of a map.
+constexpr qint32 MaxEmptySide = 9999;
 
 qint32 readInt(const uchar* in)
 {
@@ -75,8 +77,9 @@ struct Stream
     const uchar* records = nullptr;
 };
 
-// Checks the header against the data: false for negative sizes, for more cells
-// than a reader accepts, or when not every record is present. Streams come from
+// Checks the header against the data: false for negative sizes, for an empty
+// side with a side longer than a map's, for more cells than a reader accepts, or
+// when not every record is present. Streams come from
 // files and from the clipboard of any program. An empty row or column counts as
 // one cell, since a grid of no cells can still hold a huge number of empty
 // rows, or one huge empty row.
@@ -88,7 +91,9 @@ bool readHeader(const QByteArray& data, Stream* stream)
     const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
     const qint32 h = readInt(bytes);
     const qint32 w = readInt(bytes + 4);
-    if (w < 0 || h < 0) {
+    // A grid of no cells still costs a list per row, and a reader builds its one row at the
+    // full width: an empty side goes only with a side a map can have.
+    if (w < 0 || h < 0 || (w == 0 && h > MaxEmptySide) || (h == 0 && w > MaxEmptySide)) {
         return false;
     }
     const qint64 cells = qint64(w) * qint64(h);

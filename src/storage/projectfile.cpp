@@ -4,13 +4,18 @@
 #include "storage/projectfile.h"
 #include "storage/projectfiledetail.h"
 
+#include "model/animatedblocks.h"
+#include "model/animation.h"
+#include "model/animationproperties.h"
 #include "model/image.h"
 #include "model/map.h"
 #include "model/mapobjects.h"
 #include "model/nximage.h"
 #include "model/palette.h"
 #include "model/project.h"
+#include "model/spriteanim.h"
 #include "model/spritebank.h"
+#include "model/tileanimation.h"
 #include "model/tilemap.h"
 #include "model/tileset.h"
 #include "storage/zipfile.h"
@@ -19,20 +24,156 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QSet>
 
 using namespace ProjectFile::Detail;
 
 const QString ProjectFile::projectJsonName = QStringLiteral("project.json");
 const QString ProjectFile::scratchImageName = QStringLiteral("scratch.png");
+const QString ProjectFile::Detail::invalidFile = QStringLiteral("Invalid project file");
 
 namespace {
 
 constexpr int formatVersion = 2;
-const QString invalidFile = QStringLiteral("Invalid project file");
 
 QString entryName(const char* pattern, const QUuid& id)
 {
     return QString::fromLatin1(pattern).arg(braced(id));
+}
+
+// Whether two elements of the array name one id. A file this program writes never does: each
+// copy of an asset would be decoded and kept (a list of copies of one large map or tile set
+// costs gigabytes and minutes). Elements whose id is not a string get fresh ids when read.
+bool hasDuplicateIds(const QJsonArray& assets)
+{
+    QSet<QUuid> seen;
+    for (const QJsonValue& element : assets) {
+        const QJsonValue id = element.toObject().value(idKey);
+        if (!id.isString()) {
+            continue;
+        }
+        const QUuid uuid = QUuid::fromString(id.toString());
+        if (seen.contains(uuid)) {
+            return true;
+        }
+        seen.insert(uuid);
+    }
+    return false;
+}
+
+// Drops the map's placements that name no block animation (they could never be drawn), then
+// stamps the others; false when the budget cannot pay for the cells they fill and stamp.
+bool stampPlacements(Map* map, const Map::AnimationTable& animations, Budget* budget)
+{
+    AnimatedBlocks* blocks = map->animatedBlocks();
+    if (!blocks) {
+        return true;
+    }
+    QList<Map::State::Placement> kept;
+    for (const QPointer<AnimationProperties>& placement : blocks->list()) {
+        if (!placement) {
+            continue;
+        }
+        const QPointer<TileAnimation> animation = animations.value(placement->id());
+        if (!animation) {
+            continue;
+        }
+        const QRect rect = placement->rect();
+        const QSize frame = animation->size();
+        const qint64 cells =
+            qint64(rect.width()) * rect.height() + qint64(frame.width()) * frame.height();
+        if (!budget->spend(cells, 1)) {
+            return false;
+        }
+        kept.append({placement->id(), rect, placement->initialDelay(), placement->repeatDelay(),
+                     placement->startFrame()});
+    }
+    if (kept.size() != blocks->list().size()) {
+        blocks->clear();
+        for (const Map::State::Placement& placement : std::as_const(kept)) {
+            map->addAnimation(placement);
+        }
+    }
+    map->refreshAnimationsFrom(animations);
+    return true;
+}
+
+// Whether the project, once written, fits the budgets of one read: a larger one would be
+// written and then refused when it is opened. Charged as the readers charge.
+bool fitsReadBudget(Project* project)
+{
+    ReadBudget budget;
+    Budget& objects = budget.objects;
+    bool fits = objects.spend(project->openDocuments().size(), ObjectCost::OpenDocument) &&
+                objects.spend(project->palettes().size(), ObjectCost::Palette);
+    auto frames = [&budget](Animation* animation) {
+        for (int i = 0; i < animation->frameCount(); ++i) {
+            if (!budget.frames.spend(0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const QPointer<TileSet>& tileSet : project->tileSets()) {
+        fits = fits && (!tileSet || (objects.spend(1, ObjectCost::Asset) &&
+                                     objects.spend(tileSet->count(), ObjectCost::Tile)));
+    }
+    const Map::AnimationTable blockAnimations = Map::animationTable(project->blockLists());
+    for (const QPointer<Map>& map : project->maps()) {
+        if (!fits || !map) {
+            continue;
+        }
+        const QSize size = map->tileLayer() ? map->tileLayer()->size() : QSize();
+        const qsizetype placements =
+            map->animatedBlocks() ? map->animatedBlocks()->list().size() : 0;
+        fits = objects.spend(1, ObjectCost::Asset) &&
+               objects.spend(qint64(size.width()) * size.height(), ObjectCost::MapCell) &&
+               objects.spend(placements, ObjectCost::Placement) &&
+               objects.spend(map->sprites().size(), ObjectCost::PlacedSprite);
+        // Stamping as the last pass of a read does.
+        for (int i = 0; fits && i < placements; ++i) {
+            const QPointer<AnimationProperties> placement = map->animatedBlocks()->list().at(i);
+            const QPointer<TileAnimation> animation =
+                placement ? blockAnimations.value(placement->id()) : nullptr;
+            if (animation) {
+                const QRect rect = placement->rect();
+                const QSize frame = animation->size();
+                fits = budget.stamps.spend(qint64(rect.width()) * rect.height() +
+                                               qint64(frame.width()) * frame.height(),
+                                           1);
+            }
+        }
+    }
+    for (const QPointer<SpriteBank>& bank : project->spriteBanks()) {
+        if (!fits || !bank) {
+            continue;
+        }
+        const QList<QPointer<SpriteAnim>> animations = bank->animations();
+        fits = objects.spend(1, ObjectCost::Asset) &&
+               objects.spend(bank->count(), ObjectCost::Sprite) &&
+               objects.spend(animations.size(), ObjectCost::Animation);
+        for (const QPointer<SpriteAnim>& animation : animations) {
+            fits = fits && (!animation || frames(animation));
+        }
+    }
+    for (const QPointer<Image>& image : project->images()) {
+        fits = fits &&
+               (!image || (objects.spend(1, ObjectCost::Asset) &&
+                           objects.spend(qint64(image->image().width()) * image->image().height(),
+                                         ObjectCost::Pixel)));
+    }
+    for (const QPointer<MapObjects>& blocks : project->blockLists()) {
+        if (!fits || !blocks) {
+            continue;
+        }
+        const QList<QPointer<TileAnimation>> animations = blocks->animations();
+        fits = objects.spend(1, ObjectCost::BlockList) &&
+               objects.spend(animations.size(), ObjectCost::Animation);
+        for (const QPointer<TileAnimation>& animation : animations) {
+            fits = fits && (!animation || frames(animation));
+        }
+    }
+    return fits;
 }
 
 } // namespace
@@ -177,18 +318,44 @@ QByteArray ProjectFile::toJson(Project* project, bool withOpenDocuments)
 bool ProjectFile::read(Project* project, const EntryReader& entries, QString* error)
 {
     const QByteArray text = entries(projectJsonName);
+    // Parsing takes many times the text's size in memory: a larger description is refused
+    // unread. Files this program writes stay below it (entries() refuses a larger one).
+    if (text.isEmpty() || text.size() > MaxJsonSize) {
+        return fail(error, invalidFile);
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     // A damaged description is refused rather than read as an empty project, which a later save
     // would write over the file.
-    if (text.isEmpty() || parseError.error != QJsonParseError::NoError || !document.isObject()) {
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         return fail(error, invalidFile);
     }
     const QJsonObject root = document.object();
     if (intValue(root, QStringLiteral("formatVersion"), 1) > formatVersion) {
         return fail(error, QStringLiteral("Project file is from a newer version of Brimlark"));
     }
+    for (const char* key : {"palettes", "tilesets", "maps", "mapObjects", "sprites", "images"}) {
+        if (hasDuplicateIds(arrayValue(root, QString::fromLatin1(key)))) {
+            return fail(error, invalidFile);
+        }
+    }
 
+    ReadBudget budget;
+    // A list longer than the budget could ever pay for is refused before any of it is built.
+    const std::pair<const char*, qint64> leastCosts[] = {
+        {"palettes", ObjectCost::Palette},
+        {"tilesets", ObjectCost::Asset + ObjectCost::Tile},
+        {"maps", ObjectCost::Asset + ObjectCost::MapCell},
+        {"mapObjects", ObjectCost::BlockList},
+        {"sprites", ObjectCost::Asset + ObjectCost::Sprite},
+        {"images", ObjectCost::Asset + ObjectCost::Pixel},
+        {"opendocuments", ObjectCost::OpenDocument},
+    };
+    for (const auto& [key, cost] : leastCosts) {
+        if (!budget.objects.canSpend(arrayValue(root, QString::fromLatin1(key)).size(), cost)) {
+            return fail(error, invalidFile);
+        }
+    }
     project->setName(stringValue(root, QStringLiteral("name")));
     project->setId(plainId(root, QStringLiteral("id")));
     const QJsonObject screen = root.value(QStringLiteral("screen_size")).toObject();
@@ -201,11 +368,15 @@ bool ProjectFile::read(Project* project, const EntryReader& entries, QString* er
     const int playHeight = intValue(play, heightKey, 256);
     // An area whose edges lie beyond the coordinates reads as the default one.
     project->setPlayArea(fitsRect(playX, playY, playWidth, playHeight)
-                             ? QRect(playX, playY, playWidth, playHeight)
+                             ? rectFrom(playX, playY, playWidth, playHeight)
                              : QRect(0, 0, 320, 256));
     project->setScratchPaletteId(plainId(root, QStringLiteral("scratchPalette")));
+    const QJsonArray openDocumentsJson = arrayValue(root, QStringLiteral("opendocuments"));
+    if (!budget.objects.spend(openDocumentsJson.size(), ObjectCost::OpenDocument)) {
+        return fail(error, invalidFile);
+    }
     QStringList openDocuments;
-    for (const QJsonValue& document : arrayValue(root, QStringLiteral("opendocuments"))) {
+    for (const QJsonValue& document : openDocumentsJson) {
         openDocuments.append(document.toString());
     }
     project->setOpenDocuments(openDocuments);
@@ -221,22 +392,26 @@ bool ProjectFile::read(Project* project, const EntryReader& entries, QString* er
         }
         return true;
     };
-    FrameBudget budget;
-    each("palettes", [project](const QJsonObject& json) {
-        readPalette(project, json);
-        return true;
+    const bool palettesRead = each("palettes", [&](const QJsonObject& json) {
+        return Detail::readPalette(project, json, &budget) || fail(error, invalidFile);
     });
     const bool assetsRead =
+        palettesRead &&
         each("tilesets",
-             [&](const QJsonObject& json) { return readTileSet(project, json, entries, error); }) &&
+             [&](const QJsonObject& json) {
+                 return Detail::readTileSet(project, json, entries, error, &budget);
+             }) &&
         each("maps",
-             [&](const QJsonObject& json) { return readMap(project, json, entries, error); }) &&
+             [&](const QJsonObject& json) {
+                 return Detail::readMap(project, json, entries, error, &budget);
+             }) &&
         each("sprites",
              [&](const QJsonObject& json) {
                  return Detail::readSpriteBank(project, json, entries, error, &budget);
              }) &&
-        each("images",
-             [&](const QJsonObject& json) { return readImage(project, json, entries, error); });
+        each("images", [&](const QJsonObject& json) {
+            return Detail::readImage(project, json, entries, error, &budget);
+        });
     if (!assetsRead) {
         return false;
     }
@@ -253,14 +428,18 @@ bool ProjectFile::read(Project* project, const EntryReader& entries, QString* er
         project->setScratchImage(scratch);
     }
 
-    each("mapObjects", [&](const QJsonObject& json) {
-        Detail::readBlocks(project, json, &budget);
-        return true;
+    const bool blocksRead = each("mapObjects", [&](const QJsonObject& json) {
+        return Detail::readBlocks(project, json, &budget) || fail(error, invalidFile);
     });
-    const QList<QPointer<MapObjects>> blockLists = project->blockLists();
+    if (!blocksRead) {
+        return false;
+    }
+    // One table for every map: looking each placement's animation up in every list would make
+    // a read of many placements and many animations quadratic.
+    const Map::AnimationTable animations = Map::animationTable(project->blockLists());
     for (const QPointer<Map>& map : project->maps()) {
-        if (map) {
-            map->refreshAnimations(blockLists);
+        if (map && !stampPlacements(map, animations, &budget.stamps)) {
+            return fail(error, invalidFile);
         }
     }
     return true;
@@ -279,7 +458,8 @@ QMap<QString, QByteArray> ProjectFile::entries(Project* project, bool withOpenDo
         }
     };
 
-    put(projectJsonName, toJson(project, withOpenDocuments));
+    const QByteArray json = toJson(project, withOpenDocuments);
+    put(projectJsonName, json, json.size() <= MaxJsonSize && fitsReadBudget(project));
     for (const QPointer<TileSet>& tileSet : project->tileSets()) {
         if (tileSet) {
             put(tileSetEntryName(tileSet->id()), tileSet->toPng(tileSet->palette().data()),

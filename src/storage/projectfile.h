@@ -42,8 +42,9 @@ extern const QString scratchImageName; // "scratch.png"
 // Bounds on sizes read from files, checked before anything is allocated from them.
 constexpr int MinTileCount = 1;
 constexpr int MaxTileCount = 65536;
-constexpr int MaxMapSide = 9999;     // cells, the largest map the creation dialog allows
-constexpr int MaxPictureSide = 4096; // pixels, for images and the scratch image
+constexpr int MaxMapSide = 9999;              // cells, the largest map the creation dialog allows
+constexpr int MaxPictureSide = 4096;          // pixels, for images and the scratch image
+constexpr int MaxJsonSize = 32 * 1024 * 1024; // bytes of "project.json"
 
 // A bitmap size the readers accept: 1 to MaxPictureSide pixels a side. Images are made at
 // their mode's size, but the image editor may give them another one, which must still load.
@@ -103,7 +104,8 @@ bool read(Project* project, const EntryReader& entries, QString* error);
 // Every entry of the archive by name (and so in the order they are stored). An entry whose
 // bytes cannot be made (a picture that does not encode) is left empty and its name is added to
 // *unwritable; so is an entry the readers would refuse (a tile set of more than MaxTileCount
-// tiles, a map layer outside the map bounds, an image not of its mode's size). Such a set must
+// tiles, a map layer outside the map bounds, an image not of its mode's size, a description of
+// more than MaxJsonSize bytes). Such a set must
 // not be saved, since its archive would not load.
 QMap<QString, QByteArray> entries(Project* project, bool withOpenDocuments,
                                   QStringList* unwritable = nullptr);

@@ -162,17 +162,22 @@ QJsonObject ProjectFile::blocksToJson(MapObjects* blocks)
 
 void ProjectFile::readBlocks(Project* project, const QJsonObject& json)
 {
-    FrameBudget budget;
+    ReadBudget budget;
     Detail::readBlocks(project, json, &budget);
 }
 
-void ProjectFile::Detail::readBlocks(Project* project, const QJsonObject& json, FrameBudget* budget)
+bool ProjectFile::Detail::readBlocks(Project* project, const QJsonObject& json, ReadBudget* budget)
 {
+    const QJsonArray animations = arrayValue(json, animationsKey);
+    if (!budget->objects.spend(1, ObjectCost::BlockList) ||
+        !budget->objects.spend(animations.size(), ObjectCost::Animation)) {
+        return false;
+    }
     auto* blocks = new MapObjects(project);
     blocks->setId(plainId(json, idKey));
     blocks->setName(stringValue(json, nameKey));
     blocks->setTileSet(project->tileSet(plainId(json, QStringLiteral("tiles"))));
-    for (const QJsonValue& element : arrayValue(json, animationsKey)) {
+    for (const QJsonValue& element : animations) {
         const QJsonObject animationJson = element.toObject();
         const QPointer<TileAnimation> animation = blocks->createAnimationWithId(
             plainId(animationJson, idKey), stringValue(animationJson, nameKey));
@@ -184,9 +189,11 @@ void ProjectFile::Detail::readBlocks(Project* project, const QJsonObject& json, 
         const int type = intValue(animationJson, QStringLiteral("type"), NormalObject);
         animation->setMapObjectType(type == HorizontalPlatform ? HorizontalPlatform : NormalObject);
         // Frames past the budget are dropped; the ones before stay.
-        readFrames(animation, arrayValue(animationJson, framesKey), blockCellsKey, true, budget);
+        readFrames(animation, arrayValue(animationJson, framesKey), blockCellsKey, true,
+                   &budget->frames);
     }
     project->addBlockList(blocks);
+    return true;
 }
 
 // {"id", "name", "width", "height", "delay", "frames" with cells under "anim"}
@@ -223,13 +230,13 @@ QJsonObject ProjectFile::spriteBankToJson(SpriteBank* bank)
 bool ProjectFile::readSpriteBank(Project* project, const QJsonObject& json,
                                  const EntryReader& entries, QString* error)
 {
-    FrameBudget budget;
+    ReadBudget budget;
     return Detail::readSpriteBank(project, json, entries, error, &budget);
 }
 
 bool ProjectFile::Detail::readSpriteBank(Project* project, const QJsonObject& json,
                                          const EntryReader& entries, QString* error,
-                                         FrameBudget* budget)
+                                         ReadBudget* budget)
 {
     // Only the two known depths can be held; others read as the default.
     const Brimlark::Sprite depth =
@@ -246,6 +253,12 @@ bool ProjectFile::Detail::readSpriteBank(Project* project, const QJsonObject& js
     if (sheet.isNull()) {
         return fail(error, missingSpriteAnim);
     }
+    const QJsonArray animations = arrayValue(json, animationsKey);
+    if (!budget->objects.spend(1, ObjectCost::Asset) ||
+        !budget->objects.spend(sheet.height() / SpriteBank::spriteSize, ObjectCost::Sprite) ||
+        !budget->objects.spend(animations.size(), ObjectCost::Animation)) {
+        return fail(error, invalidFile);
+    }
 
     auto* bank = new SpriteBank(depth, project);
     bank->setId(id);
@@ -260,7 +273,7 @@ bool ProjectFile::Detail::readSpriteBank(Project* project, const QJsonObject& js
         bank->setOffsets(offsets);
     }
 
-    for (const QJsonValue& element : arrayValue(json, animationsKey)) {
+    for (const QJsonValue& element : animations) {
         const QJsonObject animationJson = element.toObject();
         const QSize size = animationSize(animationJson, 1);
         if (!size.isValid()) {
@@ -275,7 +288,7 @@ bool ProjectFile::Detail::readSpriteBank(Project* project, const QJsonObject& js
         // frame ids.
         animation->clearFrames();
         if (!readFrames(animation, arrayValue(animationJson, framesKey), spriteCellsKey, false,
-                        budget)) {
+                        &budget->frames)) {
             return fail(error, missingSpriteAnim);
         }
     }

@@ -44,6 +44,15 @@ QJsonObject ProjectFile::paletteToJson(Palette* palette)
 
 void ProjectFile::readPalette(Project* project, const QJsonObject& json)
 {
+    ReadBudget budget;
+    Detail::readPalette(project, json, &budget);
+}
+
+bool ProjectFile::Detail::readPalette(Project* project, const QJsonObject& json, ReadBudget* budget)
+{
+    if (!budget->objects.spend(1, ObjectCost::Palette)) {
+        return false;
+    }
     auto* palette = new Palette(project);
     palette->setId(idFromJson(json.value(idKey)));
     palette->setName(stringValue(json, nameKey));
@@ -54,6 +63,7 @@ void ProjectFile::readPalette(Project* project, const QJsonObject& json)
         palette->setRawColour(i, ushort(colours.at(i).toInt(0) & 0xFFFF));
     }
     project->addPalette(palette);
+    return true;
 }
 
 // {"id", "name", "hires", "palette", "count", "offsets": [per tile],
@@ -85,6 +95,14 @@ QJsonObject ProjectFile::tileSetToJson(TileSet* tileSet)
 bool ProjectFile::readTileSet(Project* project, const QJsonObject& json, const EntryReader& entries,
                               QString* error)
 {
+    ReadBudget budget;
+    return Detail::readTileSet(project, json, entries, error, &budget);
+}
+
+bool ProjectFile::Detail::readTileSet(Project* project, const QJsonObject& json,
+                                      const EntryReader& entries, QString* error,
+                                      ReadBudget* budget)
+{
     const int count = intValue(json, QStringLiteral("count"), 512);
     const QUuid id = idFromJson(json.value(idKey));
     const QString name = stringValue(json, nameKey);
@@ -102,6 +120,10 @@ bool ProjectFile::readTileSet(Project* project, const QJsonObject& json, const E
     if (count < MinTileCount || count > MaxTileCount ||
         declaredSize(strip) != QSize(Tile::Size, Tile::Size * count)) {
         return fail(error, badStrip);
+    }
+    if (!budget->objects.spend(1, ObjectCost::Asset) ||
+        !budget->objects.spend(count, ObjectCost::Tile)) {
+        return fail(error, invalidFile);
     }
 
     auto* tileSet = new TileSet(count, project);
@@ -145,6 +167,13 @@ QJsonObject ProjectFile::imageToJson(Image* image)
 bool ProjectFile::readImage(Project* project, const QJsonObject& json, const EntryReader& entries,
                             QString* error)
 {
+    ReadBudget budget;
+    return Detail::readImage(project, json, entries, error, &budget);
+}
+
+bool ProjectFile::Detail::readImage(Project* project, const QJsonObject& json,
+                                    const EntryReader& entries, QString* error, ReadBudget* budget)
+{
     const int mode = intValue(json, QStringLiteral("type"), 0);
     const QUuid id = plainId(json, idKey);
     const QString name = stringValue(json, nameKey);
@@ -159,6 +188,10 @@ bool ProjectFile::readImage(Project* project, const QJsonObject& json, const Ent
         palette ? palette->colorTable() : QList<QRgb>());
     if (picture.isNull()) {
         return fail(error, QStringLiteral("Failed to load tile image %1").arg(name));
+    }
+    if (!budget->objects.spend(1, ObjectCost::Asset) ||
+        !budget->objects.spend(qint64(picture.width()) * picture.height(), ObjectCost::Pixel)) {
+        return fail(error, invalidFile);
     }
 
     auto* image = new Image(Brimlark::ImageMode(mode), project);

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -62,14 +63,20 @@ inline bool fail(QString* error, const QString& message)
     return false;
 }
 
-// Whether a rectangle read from a file has edges that fit the coordinates; QRect could not
-// hold one that does not.
+// Whether a rectangle read from a file has a size of zero or more and edges that fit the
+// coordinates; QRect could not hold one that does not.
 inline bool fitsRect(int x, int y, int width, int height)
 {
     auto fits = [](qint64 edge) {
         return edge >= std::numeric_limits<int>::min() && edge <= std::numeric_limits<int>::max();
     };
-    return fits(qint64(x) + width - 1) && fits(qint64(y) + height - 1);
+    return width >= 0 && height >= 0 && fits(qint64(x) + width - 1) && fits(qint64(y) + height - 1);
+}
+// A rectangle that passed fitsRect, built from its corners: QRect(x, y, width, height) adds x
+// and width before it takes one off, which overflows at the largest coordinates.
+inline QRect rectFrom(int x, int y, int width, int height)
+{
+    return QRect(QPoint(x, y), QPoint(int(qint64(x) + width - 1), int(qint64(y) + height - 1)));
 }
 
 // Whether a map layer of this size can be stored and read back: 1 to MaxMapSide cells a side,
@@ -118,12 +125,80 @@ private:
     qint64 m_left = Limit;
 };
 
-// The readers behind the public ones, sharing one budget over a whole read.
-// False when a frame was refused for lack of budget (the frames before it are kept).
+// A count a read spends from: false, spending nothing, when `count` things of `cost` each are
+// more than is left.
+class Budget
+{
+public:
+    explicit constexpr Budget(qint64 limit)
+        : m_left(limit)
+    {}
+
+    bool canSpend(qint64 count, qint64 cost) const { return count >= 0 && count <= m_left / cost; }
+    bool spend(qint64 count, qint64 cost)
+    {
+        if (!canSpend(count, cost)) {
+            return false;
+        }
+        m_left -= count * cost;
+        return true;
+    }
+
+private:
+    qint64 m_left;
+};
+
+// Everything else a read creates spends from a second budget, in units of about a byte of the
+// memory it takes, so that a small file naming millions of objects (each "{}" in an array is an
+// empty asset) is refused instead of exhausting memory and time. The largest project that can
+// be saved fits: a 4096 x 4096 map, a set of 65,536 tiles, a bank of 65,536 sprites and a
+// 4096 x 4096 image take 384 Mi of the 512 Mi units.
+namespace ObjectCost {
+constexpr qint64 Limit = qint64(1) << 29;
+// An asset with its own entry (tile set, map, sprite bank, image), before its contents.
+constexpr qint64 Asset = 65536;
+constexpr qint64 Palette = 4096;
+constexpr qint64 Tile = 1024;
+// A cell of a map's tile layer; its object layer is as large again at most.
+constexpr qint64 MapCell = 16;
+constexpr qint64 Sprite = 512;
+constexpr qint64 Pixel = 2;
+constexpr qint64 BlockList = 4096;
+constexpr qint64 Animation = 1024;
+constexpr qint64 Placement = 512;
+constexpr qint64 PlacedSprite = 128;
+constexpr qint64 OpenDocument = 64;
+} // namespace ObjectCost
+
+// The cells that the last pass of a read fills and stamps for the placed blocks. Blocks laid
+// over every cell of the largest map take 2 * TileMap::MaxCells.
+constexpr qint64 StampLimit = qint64(3) * TileMap::MaxCells;
+
+// The budgets of one read.
+struct ReadBudget
+{
+    FrameBudget frames;
+    Budget objects{ObjectCost::Limit};
+    Budget stamps{StampLimit};
+};
+
+// The readers behind the public ones, sharing one budget over a whole read. Each is false, with
+// *error set, when the budget cannot pay for what it would create.
+// readFrames: false when a frame was refused for lack of budget (the frames before it are kept).
 bool readFrames(Animation* animation, const QJsonArray& frames, const QString& cellsKey,
                 bool readIds, FrameBudget* budget);
-void readBlocks(Project* project, const QJsonObject& json, FrameBudget* budget);
+bool readPalette(Project* project, const QJsonObject& json, ReadBudget* budget);
+bool readTileSet(Project* project, const QJsonObject& json, const EntryReader& entries,
+                 QString* error, ReadBudget* budget);
+bool readMap(Project* project, const QJsonObject& json, const EntryReader& entries, QString* error,
+             ReadBudget* budget);
+// False only when the budget cannot pay for the list or one of its animations.
+bool readBlocks(Project* project, const QJsonObject& json, ReadBudget* budget);
 bool readSpriteBank(Project* project, const QJsonObject& json, const EntryReader& entries,
-                    QString* error, FrameBudget* budget);
+                    QString* error, ReadBudget* budget);
+bool readImage(Project* project, const QJsonObject& json, const EntryReader& entries,
+               QString* error, ReadBudget* budget);
+
+extern const QString invalidFile; // "Invalid project file"
 
 } // namespace ProjectFile::Detail

@@ -61,19 +61,20 @@ QJsonObject placementToJson(const AnimationProperties& placement)
     };
 }
 
-// False for a rectangle whose edges do not fit the coordinates (a damaged file); such a
-// placement could cover no cell of any map.
-bool readPlacement(const QJsonObject& json, Map::State::Placement* placement)
+// False for a placement that does not lie wholly inside the map of `mapSize` cells (a damaged
+// file); such a placement could never be drawn or edited.
+bool readPlacement(const QJsonObject& json, QSize mapSize, Map::State::Placement* placement)
 {
     const int x = intValue(json, xKey, 0);
     const int y = intValue(json, yKey, 0);
     const int width = intValue(json, widthKey, 0);
     const int height = intValue(json, heightKey, 0);
-    if (!fitsRect(x, y, width, height)) {
+    if (x < 0 || y < 0 || width < 1 || height < 1 || qint64(x) + width > mapSize.width() ||
+        qint64(y) + height > mapSize.height()) {
         return false;
     }
     placement->id = plainId(json, idKey);
-    placement->rect = QRect(x, y, width, height);
+    placement->rect = rectFrom(x, y, width, height);
     placement->initialDelay = intValue(json, initialDelayKey, 0);
     placement->repeatDelay = intValue(json, repeatDelayKey, 0);
     placement->startFrame = intValue(json, startFrameKey, 0);
@@ -159,12 +160,28 @@ QJsonObject ProjectFile::mapToJson(Map* map)
 bool ProjectFile::readMap(Project* project, const QJsonObject& json, const EntryReader& entries,
                           QString* error)
 {
+    ReadBudget budget;
+    return Detail::readMap(project, json, entries, error, &budget);
+}
+
+bool ProjectFile::Detail::readMap(Project* project, const QJsonObject& json,
+                                  const EntryReader& entries, QString* error, ReadBudget* budget)
+{
     const QString name = stringValue(json, nameKey);
     const QUuid id = idFromJson(json.value(idKey));
 
     // The layer's size is checked against its entry before anything is built from it.
     const QByteArray stream = entries(tileMapEntryName(id));
     const QSize size = streamSize(stream);
+    const QJsonArray placements = arrayValue(json, animationsKey);
+    const QJsonArray sprites = arrayValue(json, QStringLiteral("sprites"));
+    if (size.isValid() &&
+        (!budget->objects.spend(1, ObjectCost::Asset) ||
+         !budget->objects.spend(qint64(size.width()) * size.height(), ObjectCost::MapCell) ||
+         !budget->objects.spend(placements.size(), ObjectCost::Placement) ||
+         !budget->objects.spend(sprites.size(), ObjectCost::PlacedSprite))) {
+        return fail(error, invalidFile);
+    }
     TileMap* tileLayer = size.isValid() ? TileMap::fromBytes(stream, project) : nullptr;
     if (!tileLayer || tileLayer->size() != size) {
         return fail(error, QStringLiteral("Failed to load tile map anim for map %1").arg(name));
@@ -175,15 +192,15 @@ bool ProjectFile::readMap(Project* project, const QJsonObject& json, const Entry
     map->setTileTransparencyIndex(intValue(json, QStringLiteral("tile_transparency"), -1));
     map->setGridVisible(boolValue(json, QStringLiteral("grid_visible"), true));
     map->setBackgroundTileIndex(intValue(json, QStringLiteral("backgroundTileIndex"), -1));
-    for (const QJsonValue& element : arrayValue(json, animationsKey)) {
+    for (const QJsonValue& element : placements) {
         const QJsonObject placementJson = element.toObject();
         Map::State::Placement placement;
-        if (!placementJson.isEmpty() && readPlacement(placementJson, &placement)) {
+        if (readPlacement(placementJson, size, &placement)) {
             map->addAnimation(placement);
         }
     }
     map->setSpriteLayerVisible(boolValue(json, QStringLiteral("spriteLayerVisible"), true));
-    for (const QJsonValue& element : arrayValue(json, QStringLiteral("sprites"))) {
+    for (const QJsonValue& element : sprites) {
         map->addSprite(readSprite(element.toObject()));
     }
 

@@ -59,7 +59,9 @@ bool ProjectStore::load(const QString& fileName)
     ZipFile zip;
     // The sizes are declared by the archive: an archive that would inflate to more than
     // MaxTotalSize is refused before anything is read.
-    if (!m_project || !zip.openRead(fileName) || zip.totalSize() > ZipFile::MaxTotalSize) {
+    // So is a description too large to parse (its size is declared too).
+    if (!m_project || !zip.openRead(fileName) || zip.totalSize() > ZipFile::MaxTotalSize ||
+        zip.entrySize(ProjectFile::projectJsonName) > ProjectFile::MaxJsonSize) {
         emit loadError(invalidProjectFile());
         return false;
     }

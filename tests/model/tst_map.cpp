@@ -295,6 +295,25 @@ private slots:
         QCOMPARE(f.objects.cellAt(QPoint(0, 0)), cell(1));
     }
 
+    // Offsets added to a corner near the largest coordinate must not overflow; the cells
+    // land outside the layer and are skipped.
+    void stampFrameNearTheLargestCoordinateSkipsEveryCell_data()
+    {
+        QTest::addColumn<QPoint>("corner");
+        QTest::newRow("largest x") << QPoint(2147483647, 0);
+        QTest::newRow("largest y") << QPoint(0, 2147483647);
+        QTest::newRow("largest both") << QPoint(2147483647, 2147483647);
+    }
+    void stampFrameNearTheLargestCoordinateSkipsEveryCell()
+    {
+        QFETCH(QPoint, corner);
+        Fixture f(QSize(4, 4));
+        TileAnimation* animation = f.block(QSize(3, 3));
+        const TileMap::Rows before = f.objects.cells();
+        f.map.stampFrame(animation, corner, 0);
+        QCOMPARE(f.objects.cells(), before);
+    }
+
     void stampFrameTakesCellFlags()
     {
         Fixture f(QSize(4, 4));

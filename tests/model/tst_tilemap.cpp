@@ -1011,6 +1011,29 @@ private slots:
         QTest::newRow("no columns, huge height") << QByteArray::fromHex("7fffffff00000000");
         QTest::newRow("no rows, huge width") << QByteArray::fromHex("000000007fffffff");
         QTest::newRow("no rows, one column too many") << QByteArray::fromHex("0000000001000001");
+        // An empty side goes only with a side a map can have (9999 cells).
+        QTest::newRow("no rows, 10000 columns") << QByteArray::fromHex("0000000000002710");
+        QTest::newRow("no columns, 10000 rows") << QByteArray::fromHex("0000271000000000");
+    }
+
+    // The largest empty grids a map can have are still read, and cost no row of cells.
+    void emptyStreamsOfAMapSideAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("no rows") << QByteArray::fromHex("000000000000270f") << QSize(9999, 0);
+        QTest::newRow("no columns") << QByteArray::fromHex("0000270f00000000") << QSize(0, 9999);
+    }
+    void emptyStreamsOfAMapSideAreRead()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QSize, size);
+        QScopedPointer<TileMap> map(TileMap::fromBytes(data, nullptr));
+        QVERIFY(map);
+        QCOMPARE(map->size(), size);
+        QCOMPARE(map->cells().size(), size.height());
+        QScopedPointer<QMimeData> mime(mimeWith(data));
+        QCOMPARE(TileMap::fromMimeData(mime.data()).size, size);
     }
     void badStreamsAreRefused()
     {

@@ -412,12 +412,16 @@ void TestProjectFile::placedBlocksAreStampedAfterTheBlockLists()
     const TileMap* objects = map->objectLayer();
     QCOMPARE(objects->cellAt({1, 0}), (TileMap::TileData{1, false, true, false, 2, true}));
     QCOMPARE(objects->cellAt({1, 1}), (TileMap::TileData{1, false, false, true, 0, true}));
-    // The placement whose animation is nowhere leaves only the tile-layer fill.
-    QCOMPARE(objects->cellAt({0, 0}), TileMap::TileData());
-    for (const QPoint cell : {QPoint(0, 0), QPoint(1, 0), QPoint(1, 1)}) {
+    for (const QPoint cell : {QPoint(1, 0), QPoint(1, 1)}) {
         QCOMPARE(map->tileLayer()->cellAt(cell),
                  (TileMap::TileData{0, false, false, false, 0, true}));
     }
+    // The placement whose animation is nowhere could never be drawn: it is dropped, and
+    // neither layer is touched where it was.
+    QCOMPARE(map->animatedBlocks()->list().size(), 1);
+    QCOMPARE(map->animatedBlocks()->list().first()->rect(), QRect(1, 0, 1, 2));
+    QCOMPARE(objects->cellAt({0, 0}), TileMap::TileData());
+    QCOMPARE(map->tileLayer()->cellAt({0, 0}), TileMap::TileData());
     QCOMPARE(map->tileLayer()->cellAt({0, 1}), TileMap::TileData());
 }
 

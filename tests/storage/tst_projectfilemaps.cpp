@@ -19,7 +19,8 @@ private slots:
     void mapWritesEveryKey();
     void mapReadsEveryKey();
     void mapReadsDefaults();
-    void placedBlocksSkipEmptyElements();
+    void placedBlocksOutsideTheMapAreDropped_data();
+    void placedBlocksOutsideTheMapAreDropped();
     void placedSpriteFromEmptyElementTakesDefaults();
     void mapRefusesBadTileMapEntry_data();
     void mapRefusesBadTileMapEntry();
@@ -180,26 +181,55 @@ void TestProjectFileMaps::mapReadsDefaults()
     QVERIFY(map->sprites().isEmpty());
 }
 
-void TestProjectFileMaps::placedBlocksSkipEmptyElements()
+void TestProjectFileMaps::placedBlocksOutsideTheMapAreDropped_data()
 {
+    QTest::addColumn<QByteArray>("placement");
+    QTest::addColumn<bool>("kept");
+    // The map is 3 x 2 cells.
+    QTest::newRow("whole map") << QByteArray(R"({"width": 3, "height": 2})") << true;
+    QTest::newRow("last cell") << QByteArray(R"({"x": 2, "y": 1, "width": 1, "height": 1})")
+                               << true;
+    QTest::newRow("empty element") << QByteArray("{}") << false;
+    QTest::newRow("not an object") << QByteArray("7") << false;
+    QTest::newRow("no width") << QByteArray(R"({"x": 2, "height": 1})") << false;
+    QTest::newRow("negative height") << QByteArray(R"({"width": 1, "height": -1})") << false;
+    QTest::newRow("past the right edge")
+        << QByteArray(R"({"x": 2, "width": 2, "height": 1})") << false;
+    QTest::newRow("past the bottom edge")
+        << QByteArray(R"({"y": 1, "width": 1, "height": 2})") << false;
+    QTest::newRow("left of the map")
+        << QByteArray(R"({"x": -1, "width": 2, "height": 1})") << false;
+    // x + width - 1 fits an int, x + width does not: must neither overflow nor be kept.
+    QTest::newRow("largest x") << QByteArray(R"({"x": 2147483647, "width": 1, "height": 1})")
+                               << false;
+    QTest::newRow("largest y") << QByteArray(R"({"y": 2147483647, "width": 1, "height": 1})")
+                               << false;
+    QTest::newRow("smallest x") << QByteArray(
+                                       R"({"x": -2147483648, "width": 2147483647, "height": 1})")
+                                << false;
+}
+
+void TestProjectFileMaps::placedBlocksOutsideTheMapAreDropped()
+{
+    QFETCH(QByteArray, placement);
+    QFETCH(bool, kept);
     Project project;
     const FakeArchive archive = archiveWithLayer(emptyLayer(3, 2));
-    const QJsonObject json = jsonObject(R"({"id": "{8b0e6f1d-2c3a-4d5e-9f60-718293a4b5c6}",
-        "animations": [{}, {"x": 2}, 7, {"x": 2147483647, "width": 2}, {"y": -2147483648},
-                       {"y": -2147483648, "height": 1}]})");
+    const QJsonObject json = jsonObject(
+        R"({"id": "{8b0e6f1d-2c3a-4d5e-9f60-718293a4b5c6}", "animations": [)" + placement + "]}");
     QString error;
     QVERIFY(ProjectFile::readMap(&project, json, archive.reader(), &error));
-    // The empty one and the non-object are skipped; so are rectangles whose right or bottom
-    // edge lies beyond the coordinates.
     const QList<QPointer<AnimationProperties>>& placements =
         project.maps().first()->animatedBlocks()->list();
-    QCOMPARE(placements.size(), 2);
-    QVERIFY(placements.at(0)->id().isNull());
-    QCOMPARE(placements.at(0)->rect(), QRect(2, 0, 0, 0));
-    QCOMPARE(placements.at(0)->initialDelay(), 0);
-    QCOMPARE(placements.at(0)->repeatDelay(), 0);
-    QCOMPARE(placements.at(0)->startFrame(), 0);
-    QCOMPARE(placements.at(1)->rect(), QRect(0, -2147483647 - 1, 0, 1));
+    QCOMPARE(placements.size(), kept ? 1 : 0);
+    if (kept) {
+        const QJsonObject fields = jsonObject(placement);
+        QCOMPARE(placements.first()->rect(),
+                 QRect(fields.value("x").toInt(), fields.value("y").toInt(),
+                       fields.value("width").toInt(), fields.value("height").toInt()));
+        QVERIFY(placements.first()->id().isNull());
+        QCOMPARE(placements.first()->initialDelay(), 0);
+    }
 }
 
 void TestProjectFileMaps::placedSpriteFromEmptyElementTakesDefaults()

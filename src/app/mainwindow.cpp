@@ -1,6 +1,10 @@
 #include "app/mainwindow.h"
 
+#include "app/spritemenu.h"
+#include "app/tilemenu.h"
+
 #include "editors/map/view.h"
+#include "model/palette.h"
 #include "model/project.h"
 #include "model/spritebank.h"
 #include "model/tileset.h"
@@ -56,6 +60,14 @@ MainWindow::MainWindow(QWidget* parent)
 
     connect(store, &ProjectStore::showMessage, this, &MainWindow::showProjectMessage);
     connect(bar, &QStatusBar::messageChanged, this, &MainWindow::messageChanged);
+    SpriteMenu* spriteMenu = m_menuBar.spriteMenu();
+    TileMenu* tileMenu = m_menuBar.tileMenu();
+    connect(spriteMenu, &SpriteMenu::swapPalette, this, &MainWindow::changeSpritePalette);
+    connect(tileMenu, &TileMenu::swapPalette, this, &MainWindow::changeTilePalette);
+    connect(tileMenu, &TileMenu::importZXFont, this, &MainWindow::importZXFont);
+    connect(tileMenu, &TileMenu::nextTile, this, &MainWindow::nextTile);
+    connect(tileMenu, &TileMenu::previousTile, this, &MainWindow::previousTile);
+    tileMenu->setZoomActions(m_tilePicker.zoomActions());
     connect(&m_projectController, &ProjectController::aboutToSave, this,
             &MainWindow::recordOpenDocuments);
     connect(&m_projectController, &ProjectController::saveFinished, this,
@@ -86,6 +98,8 @@ MainWindow::MainWindow(QWidget* parent)
     show();
 
     statusBar()->showMessage(windowTitle());
+    tileMenu->setEnabled(false);
+    spriteMenu->setEnabled(false);
     m_menuBar.setProject(nullptr);
 }
 
@@ -183,6 +197,7 @@ void MainWindow::attachProject()
     connect(project, &Project::showMessage, this, &MainWindow::showProjectMessage);
     connect(project, &Project::error, this, &MainWindow::showError);
     m_menuBar.viewMenu()->setScratchEnabled(true);
+    m_menuBar.tileMenu()->setEnabled(false);
     m_menuBar.setProject(project);
     m_documentController.openProject(project);
 }
@@ -208,6 +223,47 @@ void MainWindow::clearProjectViews()
     // A closed project's name must not stay in the title, nor on the status bar.
     setWindowTitle(QCoreApplication::applicationName());
     statusBar()->showMessage(windowTitle());
+}
+
+void MainWindow::changeSpritePalette(QUuid paletteId)
+{
+    if (Project* project = m_projectController.project()) {
+        m_spriteWindow.setSpritePalette(project->palette(paletteId));
+    }
+}
+
+void MainWindow::changeTilePalette(QUuid paletteId)
+{
+    if (Project* project = m_projectController.project()) {
+        m_tileWindow.applyPalette(project->palette(paletteId));
+    }
+}
+
+void MainWindow::showTile(int index)
+{
+    m_tileWindow.setTileIndex(index + 1);
+    m_tilePicker.setSelectedIndex(index);
+}
+
+void MainWindow::nextTile()
+{
+    if (const QPointer<TileSet> tileSet = m_tileWindow.tileSet()) {
+        showTile(qMin(tileSet->count() - 1, m_tileWindow.currentTile()));
+    }
+}
+
+void MainWindow::previousTile()
+{
+    if (m_tileWindow.tileSet()) {
+        showTile(qMax(0, m_tileWindow.currentTile() - 2));
+    }
+}
+
+void MainWindow::importZXFont(int index, int foreIndex, int backIndex, int offset, QString file)
+{
+    if (const QPointer<TileSet> tileSet = m_tileWindow.tileSet()) {
+        tileSet->importZXFont(index, foreIndex, backIndex, offset, file);
+    }
 }
 
 void MainWindow::recordOpenDocuments()

@@ -40,6 +40,11 @@ public:
 private slots:
     void showError(QString message);
     void messageChanged(QString message);
+    void nextTile();
+    void previousTile();
+    void changeSpritePalette(QUuid paletteId);
+    void changeTilePalette(QUuid paletteId);
+    void importZXFont(int index, int foreIndex, int backIndex, int offset, QString file);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -50,6 +55,8 @@ private:
     void detachProject();
     void clearProjectViews();
     void showProjectMessage(const QString& message, int timeout);
+    // Selects the tile at the 0-based index in the tile editor and the picker.
+    void showTile(int index);
     void recordOpenDocuments();
     void resumeMapAnimations();
     DocumentViews documentViews();

@@ -578,6 +578,62 @@ private slots:
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked.first().first().toInt(), shown - 1);
     }
+
+    // Every kind of document open and edited, then the project closed or the program quit.
+    void closingWithEveryKindOpenAndEdited_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("close the project") << false;
+        QTest::newRow("quit") << true;
+    }
+
+    void closingWithEveryKindOpenAndEdited()
+    {
+        QFETCH(bool, quit);
+        auto shell = std::make_unique<Shell>();
+        Project* project = shell->project();
+        Assets assets(project);
+        QPointer<Image> image =
+            project->createImage(Brimlark::ImageMode::Layer2_256x192, "Picture", assets.palette);
+        shell->documents->setActiveMap(assets.maps[0]);
+        shell->documents->setActiveMap(assets.maps[1]);
+        shell->documents->setActiveBlockEditor(assets.blockLists[0]);
+        shell->documents->setActiveSpriteEditor(assets.bank);
+        emit shell->browser->selectedPaletteChanged(assets.palette);
+        shell->tabs->setScratchEditorVisible(true);
+        QCOMPARE(shell->tabs->count(), 6);
+
+        project->palette(assets.palette)->setColour(5, QColor(255, 0, 0), false);
+        QPointer<TileSet> tiles = project->tileSet(assets.tileSets[0]);
+        tiles->beginStructureChange();
+        tiles->insertTile(0);
+        tiles->endStructureChange(QStringLiteral("Insert Tile"));
+        project->blockList(assets.blockLists[0])->createAnimation("More");
+        QImage picture = shell->tabs->scratchEditor()->image();
+        picture.setPixel(0, 0, 3);
+        emit shell->tabs->scratchEditor()->imageChanged(picture);
+        auto* imagePage = qobject_cast<ImageEditor::View*>(
+            shell->tabs->widget(shell->tabs->indexOfDocument(image->id())));
+        QVERIFY(imagePage);
+        emit imagePage->imageChanged(imagePage->image());
+        QVERIFY(!shell->documents->isClean());
+        QCoreApplication::processEvents();
+
+        if (quit) {
+            shell.reset();
+            return;
+        }
+        QPointer<Map> map = project->map(assets.maps[0]);
+        shell->controller->close();
+        QVERIFY(!map);
+        QCOMPARE(shell->tabs->count(), 0);
+        QVERIFY(shell->documents->isClean());
+        QCoreApplication::processEvents();
+        // Without a project the scratch editor still works.
+        shell->tabs->setScratchEditorVisible(true);
+        emit shell->tabs->scratchEditor()->imageChanged(picture);
+        shell.reset();
+    }
 };
 
 QTEST_MAIN(TestDocumentController)

@@ -30,6 +30,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_messageDialog(this)
     , m_documentViews(documentViews())
     , m_documentController(m_documentViews, &m_projectController, this)
+    , m_projectActions(this, m_documentViews, &m_projectController, &m_documentController)
     , m_layoutController(this, &m_projectWindow, &m_paletteWindow, &m_tileWindow, &m_spriteWindow,
                          &m_tilePicker, &m_blockSelector, &m_mapSprites, m_menuBar.viewMenu())
 {
@@ -56,6 +57,14 @@ MainWindow::MainWindow(QWidget* parent)
 
     connect(store, &ProjectStore::showMessage, this, &MainWindow::showProjectMessage);
     connect(bar, &QStatusBar::messageChanged, this, &MainWindow::messageChanged);
+    connect(m_menuBar.spriteMenu(), &SpriteMenu::swapPalette, this,
+            &MainWindow::changeSpritePalette);
+    TileMenu* tileMenu = m_menuBar.tileMenu();
+    connect(tileMenu, &TileMenu::swapPalette, this, &MainWindow::changeTilePalette);
+    connect(tileMenu, &TileMenu::importZXFont, this, &MainWindow::importZXFont);
+    connect(tileMenu, &TileMenu::nextTile, this, &MainWindow::nextTile);
+    connect(tileMenu, &TileMenu::previousTile, this, &MainWindow::previousTile);
+    tileMenu->setZoomActions(m_tilePicker.zoomActions());
     connect(&m_projectController, &ProjectController::aboutToSave, this,
             &MainWindow::recordOpenDocuments);
     connect(&m_projectController, &ProjectController::saveFinished, this,
@@ -86,6 +95,8 @@ MainWindow::MainWindow(QWidget* parent)
     show();
 
     statusBar()->showMessage(windowTitle());
+    m_menuBar.tileMenu()->setEnabled(false);
+    m_menuBar.spriteMenu()->setEnabled(false);
     m_menuBar.setProject(nullptr);
 }
 
@@ -127,6 +138,43 @@ void MainWindow::messageChanged(QString message)
         statusBar()->showMessage(QStringLiteral("%1 [%2]").arg(project->name(), path));
     } else {
         statusBar()->showMessage(windowTitle());
+    }
+}
+
+void MainWindow::nextTile()
+{
+    if (const QPointer<TileSet> tileSet = m_tileWindow.tileSet()) {
+        const int index = qMin(tileSet->count() - 1, m_tileWindow.currentTile());
+        m_tileWindow.setTileIndex(index + 1);
+        m_tilePicker.setSelectedIndex(index);
+    }
+}
+
+void MainWindow::previousTile()
+{
+    if (m_tileWindow.tileSet()) {
+        const int index = qMax(0, m_tileWindow.currentTile() - 2);
+        m_tileWindow.setTileIndex(index + 1);
+        m_tilePicker.setSelectedIndex(index);
+    }
+}
+
+void MainWindow::changeSpritePalette(QUuid paletteId)
+{
+    Project* project = m_projectController.project();
+    m_spriteWindow.setSpritePalette(project ? project->palette(paletteId) : nullptr);
+}
+
+void MainWindow::changeTilePalette(QUuid paletteId)
+{
+    Project* project = m_projectController.project();
+    m_tileWindow.applyPalette(project ? project->palette(paletteId) : nullptr);
+}
+
+void MainWindow::importZXFont(int index, int foreIndex, int backIndex, int offset, QString file)
+{
+    if (const QPointer<TileSet> tileSet = m_tileWindow.tileSet()) {
+        tileSet->importZXFont(index, foreIndex, backIndex, offset, file);
     }
 }
 
@@ -183,6 +231,7 @@ void MainWindow::attachProject()
     connect(project, &Project::showMessage, this, &MainWindow::showProjectMessage);
     connect(project, &Project::error, this, &MainWindow::showError);
     m_menuBar.viewMenu()->setScratchEnabled(true);
+    m_menuBar.tileMenu()->setEnabled(false);
     m_menuBar.setProject(project);
     m_documentController.openProject(project);
 }

@@ -6,6 +6,7 @@
 #include "app/documentviews.h"
 #include "app/layoutcontroller.h"
 #include "app/menubar.h"
+#include "app/projectactions.h"
 #include "app/projectcontroller.h"
 #include "app/projectwindow.h"
 #include "editors/map/blockselectorwindow.h"
@@ -40,6 +41,11 @@ public:
 private slots:
     void showError(QString message);
     void messageChanged(QString message);
+    void nextTile();
+    void previousTile();
+    void changeSpritePalette(QUuid paletteId);
+    void changeTilePalette(QUuid paletteId);
+    void importZXFont(int index, int foreIndex, int backIndex, int offset, QString file);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +80,6 @@ private:
     // The update dialog and controller take their places here.
     DocumentViews m_documentViews;
     DocumentController m_documentController;
-    // The project actions take their place here.
+    ProjectActions m_projectActions;
     LayoutController m_layoutController;
 };

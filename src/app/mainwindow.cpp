@@ -1,6 +1,10 @@
 #include "app/mainwindow.h"
 
+#include "app/spritemenu.h"
+#include "app/tilemenu.h"
+
 #include "editors/map/view.h"
+#include "model/palette.h"
 #include "model/project.h"
 #include "model/spritebank.h"
 #include "model/tileset.h"
@@ -57,9 +61,9 @@ MainWindow::MainWindow(QWidget* parent)
 
     connect(store, &ProjectStore::showMessage, this, &MainWindow::showProjectMessage);
     connect(bar, &QStatusBar::messageChanged, this, &MainWindow::messageChanged);
-    connect(m_menuBar.spriteMenu(), &SpriteMenu::swapPalette, this,
-            &MainWindow::changeSpritePalette);
+    SpriteMenu* spriteMenu = m_menuBar.spriteMenu();
     TileMenu* tileMenu = m_menuBar.tileMenu();
+    connect(spriteMenu, &SpriteMenu::swapPalette, this, &MainWindow::changeSpritePalette);
     connect(tileMenu, &TileMenu::swapPalette, this, &MainWindow::changeTilePalette);
     connect(tileMenu, &TileMenu::importZXFont, this, &MainWindow::importZXFont);
     connect(tileMenu, &TileMenu::nextTile, this, &MainWindow::nextTile);
@@ -95,8 +99,8 @@ MainWindow::MainWindow(QWidget* parent)
     show();
 
     statusBar()->showMessage(windowTitle());
-    m_menuBar.tileMenu()->setEnabled(false);
-    m_menuBar.spriteMenu()->setEnabled(false);
+    tileMenu->setEnabled(false);
+    spriteMenu->setEnabled(false);
     m_menuBar.setProject(nullptr);
 }
 
@@ -138,43 +142,6 @@ void MainWindow::messageChanged(QString message)
         statusBar()->showMessage(QStringLiteral("%1 [%2]").arg(project->name(), path));
     } else {
         statusBar()->showMessage(windowTitle());
-    }
-}
-
-void MainWindow::nextTile()
-{
-    if (const QPointer<TileSet> tileSet = m_tileWindow.tileSet()) {
-        const int index = qMin(tileSet->count() - 1, m_tileWindow.currentTile());
-        m_tileWindow.setTileIndex(index + 1);
-        m_tilePicker.setSelectedIndex(index);
-    }
-}
-
-void MainWindow::previousTile()
-{
-    if (m_tileWindow.tileSet()) {
-        const int index = qMax(0, m_tileWindow.currentTile() - 2);
-        m_tileWindow.setTileIndex(index + 1);
-        m_tilePicker.setSelectedIndex(index);
-    }
-}
-
-void MainWindow::changeSpritePalette(QUuid paletteId)
-{
-    Project* project = m_projectController.project();
-    m_spriteWindow.setSpritePalette(project ? project->palette(paletteId) : nullptr);
-}
-
-void MainWindow::changeTilePalette(QUuid paletteId)
-{
-    Project* project = m_projectController.project();
-    m_tileWindow.applyPalette(project ? project->palette(paletteId) : nullptr);
-}
-
-void MainWindow::importZXFont(int index, int foreIndex, int backIndex, int offset, QString file)
-{
-    if (const QPointer<TileSet> tileSet = m_tileWindow.tileSet()) {
-        tileSet->importZXFont(index, foreIndex, backIndex, offset, file);
     }
 }
 
@@ -257,6 +224,47 @@ void MainWindow::clearProjectViews()
     // A closed project's name must not stay in the title, nor on the status bar.
     setWindowTitle(QCoreApplication::applicationName());
     statusBar()->showMessage(windowTitle());
+}
+
+void MainWindow::changeSpritePalette(QUuid paletteId)
+{
+    if (Project* project = m_projectController.project()) {
+        m_spriteWindow.setSpritePalette(project->palette(paletteId));
+    }
+}
+
+void MainWindow::changeTilePalette(QUuid paletteId)
+{
+    if (Project* project = m_projectController.project()) {
+        m_tileWindow.applyPalette(project->palette(paletteId));
+    }
+}
+
+void MainWindow::showTile(int index)
+{
+    m_tileWindow.setTileIndex(index + 1);
+    m_tilePicker.setSelectedIndex(index);
+}
+
+void MainWindow::nextTile()
+{
+    if (const QPointer<TileSet> tileSet = m_tileWindow.tileSet()) {
+        showTile(qMin(tileSet->count() - 1, m_tileWindow.currentTile()));
+    }
+}
+
+void MainWindow::previousTile()
+{
+    if (m_tileWindow.tileSet()) {
+        showTile(qMax(0, m_tileWindow.currentTile() - 2));
+    }
+}
+
+void MainWindow::importZXFont(int index, int foreIndex, int backIndex, int offset, QString file)
+{
+    if (const QPointer<TileSet> tileSet = m_tileWindow.tileSet()) {
+        tileSet->importZXFont(index, foreIndex, backIndex, offset, file);
+    }
 }
 
 void MainWindow::recordOpenDocuments()

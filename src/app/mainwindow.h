@@ -56,6 +56,8 @@ private:
     void detachProject();
     void clearProjectViews();
     void showProjectMessage(const QString& message, int timeout);
+    // Selects the tile at the 0-based index in the tile editor and the picker.
+    void showTile(int index);
     void recordOpenDocuments();
     void resumeMapAnimations();
     DocumentViews documentViews();

@@ -107,6 +107,8 @@ private slots:
         QVERIFY(hasLeaf(shell, set->id()));
         QCOMPARE(shell.tileWindow->tileSet(), set);
         QCOMPARE(shell.picker->tileSet(), set);
+        QCOMPARE(shell.menuBar->tileMenu()->tileSetId(), set->id());
+        QVERIFY(entry(shell.menuBar->tileMenu(), "Next Tile")->isEnabled());
     }
 
     void createSprites_data()
@@ -332,6 +334,11 @@ private slots:
         }
         QVERIFY(!shell.tileWindow->tileSet());
         QVERIFY(!shell.picker->tileSet());
+        TileMenu* menu = shell.menuBar->tileMenu();
+        QVERIFY(menu->isEnabled());
+        QVERIFY(entry(menu, "New Tile Set")->isEnabled());
+        QVERIFY(!entry(menu, "Export")->isEnabled());
+        QVERIFY(!entry(menu, "Next Tile")->isEnabled());
         QVERIFY(hasLeaf(shell, items.mapTiles->id()));
         QVERIFY(project->map(items.map->id()));
     }
@@ -413,13 +420,30 @@ private slots:
         QTemporaryDir folder;
         Shell shell;
         Project* project = shell.project();
+        // An older set is current first; the new one must take its place everywhere.
+        const QPointer<TileSet> older = project->createTileSet("Older", {}, 16);
+        shell.documents->setActiveTileSet(older->id());
         TileMenu* tiles = shell.menuBar->tileMenu();
         entry(tiles, "New Tile Set")->trigger();
         QVERIFY(typeInto(tiles->tileSetDialog(), "Forest"));
         QVERIFY(clickButton(tiles->tileSetDialog(), "Ok"));
-        QCOMPARE(project->tileSets().size(), 1);
-        const QPointer<TileSet> set = project->tileSets().first();
+        QCOMPARE(project->tileSets().size(), 2);
+        const QPointer<TileSet> set = project->tileSets().last();
         QCOMPARE(shell.tileWindow->tileSet(), set);
+        QCOMPARE(tiles->tileSetId(), set->id());
+        QVERIFY(entry(tiles, "Export")->isEnabled());
+
+        MessageBoxCatcher boxes;
+        entry(tiles, "Export")->trigger();
+        QVERIFY(tiles->exportDialog()->isVisible());
+        QFileDialog* files = tiles->exportDialog()->findChild<QFileDialog*>();
+        files->setDirectory(folder.path());
+        files->selectFile("forest.nxt");
+        static_cast<QDialog*>(files)->accept();
+        QVERIFY(clickButton(tiles->exportDialog(), "Ok"));
+        QVERIFY(boxes.boxes().isEmpty());
+        QCOMPARE(QFileInfo(folder.filePath("forest.nxt")).size(), set->count() * 32);
+        QVERIFY(set->count() != older->count());
 
         MapMenu* maps = shell.menuBar->mapMenu();
         entry(maps, "New Map")->trigger();

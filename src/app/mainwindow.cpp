@@ -34,6 +34,7 @@ MainWindow::MainWindow(QWidget* parent)
     , m_messageDialog(this)
     , m_documentViews(documentViews())
     , m_documentController(m_documentViews, &m_projectController, this)
+    , m_projectActions(this, m_documentViews, &m_projectController, &m_documentController)
     , m_layoutController(this, &m_projectWindow, &m_paletteWindow, &m_tileWindow, &m_spriteWindow,
                          &m_tilePicker, &m_blockSelector, &m_mapSprites, m_menuBar.viewMenu())
 {

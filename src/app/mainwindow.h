@@ -6,6 +6,7 @@
 #include "app/documentviews.h"
 #include "app/layoutcontroller.h"
 #include "app/menubar.h"
+#include "app/projectactions.h"
 #include "app/projectcontroller.h"
 #include "app/projectwindow.h"
 #include "editors/map/blockselectorwindow.h"
@@ -81,6 +82,6 @@ private:
     // The update dialog and controller take their places here.
     DocumentViews m_documentViews;
     DocumentController m_documentController;
-    // The project actions take their place here.
+    ProjectActions m_projectActions;
     LayoutController m_layoutController;
 };

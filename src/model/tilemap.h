@@ -62,6 +62,8 @@ public:
     // Readers refuse streams of more cells than this.
     static constexpr int MaxCells = 16777216;
     static constexpr int ChunkCells = 64;
+    // Drawn chunks kept at most (64 MiB); beyond it the least recently shown are forgotten.
+    static constexpr int MaxDrawnChunks = 256;
 
     explicit TileMap(int width = 40, int height = 32, QObject* parent = nullptr);
 
@@ -136,6 +138,9 @@ private:
     // The cells at 8 pixels per cell, without a colour table, drawing the missing chunks.
     QImage compose(QRect cells);
     void drawChunk(int column, int row);
+    void forgetChunk(qsizetype index);
+    // Forgets the chunks shown longest ago, none of this pass, until at most MaxDrawnChunks stay.
+    void forgetOldChunks();
     QRect chunkCells(int column, int row) const;
     // Applies change to every cell, copying only the rows it alters; true when any cell changed.
     template <typename Change> bool changeCells(Change change);
@@ -157,6 +162,10 @@ private:
     QPointer<TileSet> m_tileSet;
     // Row-major chunks, null while not drawn (or not allocatable); empty after dropImage.
     QList<QImage> m_chunks;
+    // When each chunk was last shown, counted in compose passes.
+    QList<quint64> m_chunkShown;
+    quint64 m_composeCount = 0;
+    int m_drawnChunks = 0;
     // Counts every change of the picture, so that a kept region knows when it is stale.
     quint64 m_pictureVersion = 0;
     bool m_warnedBlank = false;

@@ -74,6 +74,8 @@ bool TileMap::canDraw() const
 void TileMap::dropImage()
 {
     m_chunks.clear();
+    m_chunkShown.clear();
+    m_drawnChunks = 0;
     m_region = Region();
     m_warnedBlank = false;
     ++m_pictureVersion;
@@ -88,7 +90,7 @@ void TileMap::dropChunks(QRect cells)
     const int columns = chunksAlong(m_width);
     for (int cy = inside.top() / chunk; cy <= inside.bottom() / chunk; ++cy) {
         for (int cx = inside.left() / chunk; cx <= inside.right() / chunk; ++cx) {
-            m_chunks[cy * columns + cx] = QImage();
+            forgetChunk(cy * columns + cx);
         }
     }
     ++m_pictureVersion;
@@ -96,11 +98,33 @@ void TileMap::dropChunks(QRect cells)
 
 int TileMap::drawnChunkCount() const
 {
-    int drawn = 0;
-    for (const QImage& image : m_chunks) {
-        drawn += image.isNull() ? 0 : 1;
+    return m_drawnChunks;
+}
+
+void TileMap::forgetChunk(qsizetype index)
+{
+    if (!m_chunks.at(index).isNull()) {
+        m_chunks[index] = QImage();
+        --m_drawnChunks;
     }
-    return drawn;
+}
+
+void TileMap::forgetOldChunks()
+{
+    while (m_drawnChunks > MaxDrawnChunks) {
+        qsizetype oldest = -1;
+        for (qsizetype i = 0; i < m_chunks.size(); ++i) {
+            if (!m_chunks.at(i).isNull() && m_chunkShown.at(i) < m_composeCount &&
+                (oldest < 0 || m_chunkShown.at(i) < m_chunkShown.at(oldest))) {
+                oldest = i;
+            }
+        }
+        // Everything drawn belongs to this pass: keep it.
+        if (oldest < 0) {
+            return;
+        }
+        forgetChunk(oldest);
+    }
 }
 
 QRect TileMap::chunkCells(int column, int row) const
@@ -157,6 +181,7 @@ void TileMap::drawChunk(int column, int row)
         }
     }
     m_chunks[row * chunksAlong(m_width) + column] = image;
+    ++m_drawnChunks;
 }
 
 QImage TileMap::compose(QRect cells)
@@ -180,7 +205,9 @@ QImage TileMap::compose(QRect cells)
     const int columns = chunksAlong(m_width);
     if (m_chunks.isEmpty()) {
         m_chunks.resize(qsizetype(columns) * chunksAlong(m_height));
+        m_chunkShown.fill(0, m_chunks.size());
     }
+    ++m_composeCount;
     m_cache.setTileSet(m_tileSet);
     const int stride = int(part.bytesPerLine());
     for (int cy = inside.top() / chunk; cy <= inside.bottom() / chunk; ++cy) {
@@ -188,6 +215,7 @@ QImage TileMap::compose(QRect cells)
             if (m_chunks.at(cy * columns + cx).isNull()) {
                 drawChunk(cx, cy);
             }
+            m_chunkShown[cy * columns + cx] = m_composeCount;
             const QImage& image = m_chunks.at(cy * columns + cx);
             if (image.isNull()) {
                 continue;
@@ -207,6 +235,7 @@ QImage TileMap::compose(QRect cells)
     }
     // Drawn tiles serve this pass only; kept, every tile exchange would walk them all.
     m_cache.setTileSet(m_tileSet);
+    forgetOldChunks();
     return part;
 }
 

@@ -245,6 +245,36 @@ private slots:
         QCOMPARE(image.pixelIndex(11, 3), 0x25);
     }
 
+    // Editing a map never builds its missing picture, whatever is bound: a large layer would
+    // cost 64 bytes a cell before anyone looks at it.
+    void setCellNeverBuildsAMissingPicture_data()
+    {
+        QTest::addColumn<bool>("withTileSet");
+        QTest::addColumn<bool>("withPalette");
+        QTest::newRow("nothing bound") << false << false;
+        QTest::newRow("tile set without palette") << true << false;
+        QTest::newRow("tile set and palette") << true << true;
+    }
+    void setCellNeverBuildsAMissingPicture()
+    {
+        QFETCH(bool, withTileSet);
+        QFETCH(bool, withPalette);
+        Fixture f;
+        if (!withPalette) {
+            f.tiles.setPalette(nullptr);
+        }
+        TileMap map(2896, 2896);
+        if (withTileSet) {
+            map.setTileSet(&f.tiles);
+        }
+        // A picture would be 2896 * 8 pixels a side; rendering one unbound warns.
+        QTest::failOnWarning("_tiles==nullptr");
+        QVERIFY(map.setCell(QPoint(2895, 2895), cell(1)));
+        map.fillRect(QRect(0, 0, 3, 3), 2, false, false, false, true);
+        QCOMPARE(map.cellAt(QPoint(2895, 2895)), cell(1));
+        QCOMPARE(map.cellAt(QPoint(2, 2)).index, 2);
+    }
+
     // Edits, pastes and restores on a map of several chunks show the same picture as one drawn
     // from the cells afresh, and draw only the chunks that were asked for.
     void chunkedPictureFollowsEveryEdit()
@@ -295,11 +325,36 @@ private slots:
         map.pasteMimeData(QPoint(58, 20), large.get());
         QVERIFY(check(view));
         map.setState(start);
+        // A restore redraws cells in the chunks already drawn and draws no others.
+        QCOMPARE(map.drawnChunkCount(), 4);
         QVERIFY(check(view));
         map.setState(edited);
         QVERIFY(check(view));
         QVERIFY(check(map.rect()));
         QCOMPARE(map.drawnChunkCount(), 6);
+    }
+
+    // Looking over a large map keeps only the chunks shown last, and still shows each edit.
+    void drawnChunksAreBounded()
+    {
+        Fixture f;
+        TileMap map(20 * TileMap::ChunkCells, 15 * TileMap::ChunkCells);
+        map.setTileSet(&f.tiles);
+        map.setCell(QPoint(0, 0), cell(2));
+        const QRect corner(0, 0, 4, 4);
+        QCOMPARE(map.regionImage(corner, 8, -1).pixelIndex(0, 0), 0x03);
+        const int chunk = TileMap::ChunkCells;
+        for (int cy = 0; cy < 15; ++cy) {
+            for (int cx = 0; cx < 20; ++cx) {
+                map.regionImage(QRect(cx * chunk + 1, cy * chunk + 1, 2, 2), 8, -1);
+                QVERIFY(map.drawnChunkCount() <= TileMap::MaxDrawnChunks);
+            }
+        }
+        QCOMPARE(map.drawnChunkCount(), TileMap::MaxDrawnChunks);
+        map.setCell(QPoint(1, 0), cell(3));
+        const QImage image = map.regionImage(corner, 8, -1);
+        QCOMPARE(image.pixelIndex(0, 0), 0x03);
+        QCOMPARE(image.pixelIndex(8, 0), 0x04);
     }
 
     void regionImageIsKeptUntilWhatItShowsChanges()

@@ -106,7 +106,7 @@ struct Scene
     QImage target{1600, 1000, QImage::Format_ARGB32_Premultiplied};
 };
 
-void benchSize(int side, int zoom, QRandomGenerator& random)
+void benchSize(int side, int zoom, QRandomGenerator& random, bool print = true)
 {
     Scene scene(side, zoom, random);
     MapGrid& grid = scene.grid;
@@ -155,6 +155,9 @@ void benchSize(int side, int zoom, QRandomGenerator& random)
     const double undoMs = msSince(timer);
     const double afterUndo = repaintMs(grid, target);
 
+    if (!print) {
+        return;
+    }
     std::printf("%4d² zoom %d  first paint %6.2f ms, paint %5.2f ms, after tile edit %6.2f ms; "
                 "draw move %6.3f ms (release %5.2f ms, paint %5.2f ms); one-cell undo %5.3f ms + "
                 "paint %5.2f ms; %d chunks drawn\n",
@@ -197,6 +200,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QRandomGenerator random(4321);
+    // One-time costs of the first paint (fonts, glyphs) belong to no map size.
+    benchSize(64, 1, random, false);
     for (int side : {256, 1024, 4096}) {
         for (int zoom : {1, 4}) {
             benchSize(side, zoom, random);

@@ -29,6 +29,11 @@ MapGrid::MapGrid(QWidget* parent)
     , m_contextMenu(new QMenu(this))
 {
     initMapGridResources();
+    // The signals' own types, by the names their signatures spell, for queued connections
+    // and signal spies.
+    qRegisterMetaType<Brimlark::ToolButton>("Brimlark::ToolButton");
+    qRegisterMetaType<TileMap::TileData>("TileMap::TileData");
+    qRegisterMetaType<Map::PlacedSprite>("Map::PlacedSprite");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setEnabled(false);
@@ -53,7 +58,8 @@ void MapGrid::createTools()
 
 TileMap* MapGrid::tileLayer() const
 {
-    return m_map ? m_map->tileLayer() : nullptr;
+    // Cells of no tile set cannot be shown or chosen: such a map is treated as none.
+    return m_map && m_map->tileSet() ? m_map->tileLayer() : nullptr;
 }
 
 QSize MapGrid::layerSize() const
@@ -132,6 +138,9 @@ void MapGrid::setMode(Brimlark::ToolButton mode)
     m_previousMode = m_mode;
     m_mode = mode;
     m_hoverSprite = -1;
+    // The cell tools track the block under the mouse afresh; kept from an earlier tool, it
+    // would let Delete remove a block the pointer has left.
+    m_hoveredBlock = QRect();
     if (mode != Brimlark::Ui::PlaceSprite && m_selectedSprite >= 0) {
         m_selectedSprite = -1;
         emit selectedSpriteChanged(-1);
@@ -459,7 +468,7 @@ void MapGrid::scrollBy(QPoint delta)
 
 void MapGrid::mousePressEvent(QMouseEvent* event)
 {
-    if (!m_map) {
+    if (!tileLayer()) {
         return;
     }
     m_pressPosition = event->position().toPoint();
@@ -485,7 +494,7 @@ void MapGrid::mousePressEvent(QMouseEvent* event)
 
 void MapGrid::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_map) {
+    if (!tileLayer()) {
         return;
     }
     toolMove(event);
@@ -506,7 +515,7 @@ void MapGrid::toolMove(QMouseEvent* event)
 
 void MapGrid::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_map) {
+    if (!tileLayer()) {
         return;
     }
     if (m_buttons & Qt::MiddleButton) {
@@ -525,7 +534,7 @@ void MapGrid::mouseReleaseEvent(QMouseEvent* event)
 
 void MapGrid::wheelEvent(QWheelEvent* event)
 {
-    if (!m_map) {
+    if (!tileLayer()) {
         return;
     }
     const int delta = event->angleDelta().y();
@@ -556,10 +565,12 @@ void MapGrid::paintEvent(QPaintEvent*)
 {
     QElapsedTimer timer;
     timer.start();
-    if (!isEnabled() || !m_map) {
+    MapPainter painter(this, m_metrics, &m_layerImages);
+    if (!isEnabled() || !tileLayer()) {
+        // The widget paints all its pixels itself: without a map it shows only the window.
+        painter.painter().fillRect(rect(), palette().window());
         return;
     }
-    MapPainter painter(this, m_metrics, &m_layerImages);
     const TileSet* tiles = m_map->tileSet();
     QBrush background(Qt::black, Qt::SolidPattern);
     if (tiles && m_backgroundTileIndex >= 0 && m_backgroundTileIndex < tiles->count()) {

@@ -56,8 +56,10 @@ private slots:
     void modeAndSpriteSignalCounts();
     void nullChoicesDropOnlyThatChoice();
     void unhandledModeIsLogged();
+    void pickerCursorComesFromResources();
     void worksUnshown();
     void withoutMapDoesNothing();
+    void withoutTileSetDoesNothing();
     void lostMapLeavesGridEmpty();
 };
 
@@ -453,6 +455,14 @@ void TestMapGrid::unhandledModeIsLogged()
     QCOMPARE(f.cell(QPoint(1, 1)).index, 2);
 }
 
+void TestMapGrid::pickerCursorComesFromResources()
+{
+    GridFixture f;
+    f.grid->setMode(Brimlark::Ui::Pick);
+    QVERIFY(!f.grid->cursor().pixmap().isNull());
+    QCOMPARE(f.grid->cursor().hotSpot(), QPoint(5, 28));
+}
+
 void TestMapGrid::worksUnshown()
 {
     GridFixture f(QSize(40, 32), QSize(700, 500), false);
@@ -506,6 +516,21 @@ void TestMapGrid::withoutMapDoesNothing()
     grid.addRows(Brimlark::End, 1);
     grid.grab();
     QCOMPARE(stack.count(), 0);
+}
+
+void TestMapGrid::withoutTileSetDoesNothing()
+{
+    GridFixture f;
+    delete f.tiles.data();
+    f.grid->setMap(f.map);
+    QVERIFY(!f.grid->isEnabled());
+    const Map::State before = f.map->state();
+    f.grid->addRows(Brimlark::End, 1);
+    f.grid->selectAll();
+    f.grid->clearSelection();
+    QCOMPARE(f.grid->grab().toImage().pixel(350, 250), f.grid->palette().window().color().rgb());
+    QVERIFY(f.map->state() == before);
+    QCOMPARE(f.stack.count(), 0);
 }
 
 void TestMapGrid::lostMapLeavesGridEmpty()

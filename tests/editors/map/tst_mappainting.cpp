@@ -108,6 +108,28 @@ private slots:
         QCOMPARE(pixel(f, QPoint(85, 85)), colour(f, 1));
     }
 
+    void animatedSpriteCoversItsCellsTurnedWithIt()
+    {
+        Small f;
+        const QPointer<SpriteAnim> animation = f.spriteBank()->createAnimation();
+        animation->setWidth(2);
+        Map::PlacedSprite sprite;
+        sprite.bank = f.bank->id();
+        sprite.animation = animation->id();
+        sprite.pos = QPoint(2, 3);
+        QCOMPARE(MapEditor::MapPainter::spriteRect(f.grid->spriteBanks(), sprite),
+                 QRect(2, 3, 32, 16));
+        sprite.rotate = true;
+        QCOMPARE(MapEditor::MapPainter::spriteRect(f.grid->spriteBanks(), sprite),
+                 QRect(2, 3, 16, 32));
+        QVERIFY(!MapEditor::MapPainter::spriteImage(f.grid->spriteBanks(), sprite, 0).isNull());
+        f.map->addSprite(sprite);
+        QCOMPARE(f.grid->spriteAt(QPoint(10, 30)), 0);
+        QCOMPARE(f.grid->spriteAt(QPoint(20, 30)), -1);
+        sprite.animation = QUuid::createUuid();
+        QVERIFY(MapEditor::MapPainter::spriteRect(f.grid->spriteBanks(), sprite).isNull());
+    }
+
     void scrollAndZoomShowOtherCells()
     {
         GridFixture f(QSize(40, 32), QSize(700, 500));

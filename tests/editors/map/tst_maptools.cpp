@@ -109,6 +109,12 @@ void TestMapTools::hoveringBlockShowsMoveCursorAndIsRemovable()
     QVERIFY(f.grid->objectRect().isNull());
     QCOMPARE(f.grid->cursor().shape(), Qt::ArrowCursor);
     QVERIFY(!f.grid->removeAnimation());
+    // Another tool forgets the block: Delete there removes none the pointer has left.
+    QTest::mouseMove(f.grid.get(), f.centreOf(QPoint(4, 4)));
+    QCOMPARE(f.grid->objectRect(), QRect(4, 4, 2, 1));
+    f.grid->setMode(Brimlark::Ui::Select);
+    QVERIFY(!f.grid->removeAnimation());
+    QCOMPARE(f.map->animatedBlocks()->list().size(), 1);
 }
 
 void TestMapTools::hiddenLayerBlocksTheTool()

@@ -10,6 +10,7 @@
 #include "editors/map/toolbar.h"
 #include "editors/map/view.h"
 #include "editors/pixel/edittarget.h"
+#include "editors/pixel/imageeditorview.h"
 #include "editors/pixel/palettewindow.h"
 #include "editors/pixel/spritewindow.h"
 #include "editors/pixel/tilepickertool.h"
@@ -48,6 +49,8 @@ DocumentController::DocumentController(const DocumentViews& views,
             &DocumentController::scratchEditorActivated);
     connect(tabs, &DocumentTabView::SpriteEditorActivated, this,
             &DocumentController::setActiveSpriteEditor);
+    connect(tabs->scratchEditor(), &ImageEditor::View::imageChanged, this,
+            &DocumentController::scratchImageChanged);
 
     EditMenu* edit = m_views.menuBar->editMenu();
     edit->setUndoGroup(&m_undoGroup);
@@ -151,6 +154,9 @@ void DocumentController::closeProject()
         m_views.blockSelector->setTileSet(nullptr);
     }
     m_views.mapSprites->setSpriteBanks({});
+    ImageEditor::View* scratch = m_views.tabView->scratchEditor();
+    scratch->setUndoStack(nullptr);
+    scratch->setPalette(nullptr);
 }
 
 void DocumentController::setActiveStack(QUndoStack* stack, bool editEnabled)

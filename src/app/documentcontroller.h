@@ -21,6 +21,9 @@ class Project;
 class ProjectController;
 class QUndoStack;
 class QWidget;
+namespace ImageEditor {
+class View;
+}
 namespace MapEditor {
 class View;
 }
@@ -73,8 +76,11 @@ private:
     void focusChanged(QWidget* now);
     void dispatch(void (EditTarget::*command)());
     void setActiveStack(QUndoStack* stack, bool editEnabled);
+    // The image's history goes with the page.
+    QPointer<ImageEditor::View> openImageEditor(QPointer<Image> image);
     MapEditor::View* currentMapPage() const;
     void mapDockShown(bool visible, int mode);
+    void scratchImageChanged(const QImage& image);
     // The picker's double-click shows the tile in the tile editor; made once.
     void connectPickerToTileEditor();
 

@@ -2,11 +2,17 @@
 #include "app/documentcontroller.h"
 
 #include "app/documenttabview.h"
+#include "app/mapmenu.h"
+#include "app/menubar.h"
+#include "app/palettemenu.h"
 #include "app/projectcontroller.h"
+#include "app/spritemenu.h"
+#include "app/tilemenu.h"
 #include "editors/map/blockeditorview.h"
 #include "editors/map/blockselectorwindow.h"
 #include "editors/map/mapspriteswindow.h"
 #include "editors/map/view.h"
+#include "editors/pixel/imageeditorview.h"
 #include "editors/pixel/palettewindow.h"
 #include "editors/pixel/spritebankview.h"
 #include "editors/pixel/spritewindow.h"
@@ -34,6 +40,13 @@ void DocumentController::openProject(Project* project)
     }
     m_recorder = new EditRecorder(
         project, [this](const QUuid& id) { return undoStack(id); }, this);
+    connect(project, &Project::imageCreated, this,
+            [this](QPointer<Image> image) { openImageEditor(image); });
+
+    ImageEditor::View* scratch = m_views.tabView->scratchEditor();
+    scratch->setImage(project->scratchImage());
+    scratch->setPalette(project->scratchPalette());
+    scratch->setUndoStack(undoStack(QUuid()));
 
     for (const QString& text : project->openDocuments()) {
         const QUuid id(text);
@@ -47,6 +60,25 @@ void DocumentController::openProject(Project* project)
     }
 }
 
+void DocumentController::scratchImageChanged(const QImage& image)
+{
+    if (Project* open = project()) {
+        open->setScratchImage(image);
+    }
+}
+
+QPointer<ImageEditor::View> DocumentController::openImageEditor(QPointer<Image> image)
+{
+    if (!image) {
+        return nullptr;
+    }
+    QPointer<ImageEditor::View> page = m_views.tabView->openImage(image);
+    const QUuid id = image->id();
+    page->setUndoStack(undoStack(id));
+    connect(page, &QObject::destroyed, this, [this, id] { removeUndoStack(id); });
+    return page;
+}
+
 void DocumentController::setActivePalette(QUuid paletteId)
 {
     Project* open = project();
@@ -58,6 +90,7 @@ void DocumentController::setActivePalette(QUuid paletteId)
     dock->setActive(true);
     dock->setPalette(open->palette(paletteId));
     dock->raise();
+    m_views.menuBar->paletteMenu()->setPalette(paletteId);
 }
 
 void DocumentController::setActiveTileSet(QUuid tileSetId)
@@ -80,6 +113,10 @@ void DocumentController::setActiveTileSet(QUuid tileSetId)
     tiles->setPalette(palette);
     tiles->setTileSet(tileSet);
     tiles->raise();
+    // The tile-set actions only for a live tile set.
+    TileMenu* menu = m_views.menuBar->tileMenu();
+    menu->setTileSetId(tileSet ? tileSet->id() : QUuid());
+    menu->setTileSet(tileSet ? 2 : 1);
 }
 
 void DocumentController::connectPickerToTileEditor()
@@ -173,6 +210,7 @@ void DocumentController::setActiveMap(QUuid mapId)
         }
     }
     setActiveTileSet(tileSetId);
+    m_views.menuBar->mapMenu()->setMap(mapId);
 }
 
 void DocumentController::setActiveSpriteEditor(QUuid spriteBankId)
@@ -191,6 +229,7 @@ void DocumentController::setActiveSpriteEditor(QUuid spriteBankId)
     } else {
         tabs->setCurrentIndex(index);
     }
+    m_views.menuBar->spriteMenu()->setSpriteBank(bank);
 }
 
 void DocumentController::setActiveBlockEditor(QUuid blocksId)
@@ -223,7 +262,9 @@ void DocumentController::setActiveImageEditor(QUuid imageId)
     }
     DocumentTabView* tabs = m_views.tabView;
     const int index = tabs->indexOfDocument(imageId);
-    if (index != -1) {
+    if (index == -1) {
+        openImageEditor(image);
+    } else {
         tabs->setCurrentIndex(index);
     }
     setActivePalette(image->paletteId());
@@ -237,6 +278,7 @@ void DocumentController::scratchEditorActivated()
     }
     m_views.paletteWindow->setPalette(open->scratchPalette());
     m_views.paletteWindow->raise();
+    m_views.menuBar->spriteMenu()->setSpriteBank(nullptr);
 }
 
 MapEditor::View* DocumentController::currentMapPage() const

@@ -2,7 +2,9 @@
 
 #include "editors/map/blockeditorview.h"
 #include "editors/map/view.h"
+#include "editors/pixel/imageeditorview.h"
 #include "editors/pixel/spritebankview.h"
+#include "model/image.h"
 #include "model/map.h"
 #include "model/mapobjects.h"
 #include "model/spritebank.h"
@@ -18,7 +20,10 @@ const char* const typeProperty = "document_type";
 
 DocumentTabView::DocumentTabView(QWidget* parent)
     : QTabWidget(parent)
+    , m_scratch(new ImageEditor::View(this))
 {
+    m_scratch->setProperty(typeProperty, int(ScratchDocument));
+    m_scratch->hide();
     setTabsClosable(true);
     setDocumentMode(true);
     setElideMode(Qt::ElideMiddle);
@@ -60,6 +65,24 @@ QPointer<MapEditor::View> DocumentTabView::openMap(QPointer<Map> map)
     return page;
 }
 
+QPointer<ImageEditor::View> DocumentTabView::openImage(QPointer<Image> image)
+{
+    if (!image) {
+        return nullptr;
+    }
+    auto* page = new ImageEditor::View(this);
+    page->setPalette(image->palette());
+    page->setImage(image->image());
+    connect(page, &ImageEditor::View::imageChanged, image, &Image::setImage);
+    addDocument(page, image->id(), ImageDocument, image->name());
+    return page;
+}
+
+ImageEditor::View* DocumentTabView::scratchEditor() const
+{
+    return m_scratch;
+}
+
 QPointer<SpriteEditor::View> DocumentTabView::openSprites(QPointer<SpriteBank> bank)
 {
     if (!bank) {
@@ -78,13 +101,6 @@ QPointer<BlockEditor::View> DocumentTabView::openBlocks(QPointer<MapObjects> blo
     auto* page = new BlockEditor::View(blocks, this);
     addDocument(page, blocks->id(), BlockDocument, blocks->name());
     return page;
-}
-
-void DocumentTabView::setScratchPage(QWidget* page)
-{
-    m_scratch = page;
-    page->setProperty(typeProperty, int(ScratchDocument));
-    page->hide();
 }
 
 int DocumentTabView::indexOfDocument(const QUuid& id) const

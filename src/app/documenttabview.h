@@ -5,10 +5,14 @@
 #include <QTabWidget>
 #include <QUuid>
 
+class Image;
 class Map;
 class MapObjects;
 class SpriteBank;
 namespace BlockEditor {
+class View;
+}
+namespace ImageEditor {
 class View;
 }
 namespace MapEditor {
@@ -39,6 +43,8 @@ public:
 
     // Each opens a new tab and makes it current; finding an open one is the caller's business.
     QPointer<MapEditor::View> openMap(QPointer<Map> map);
+    // Edits of the page are written back into the image.
+    QPointer<ImageEditor::View> openImage(QPointer<Image> image);
     QPointer<SpriteEditor::View> openSprites(QPointer<SpriteBank> bank);
     QPointer<BlockEditor::View> openBlocks(QPointer<MapObjects> blocks);
 
@@ -51,6 +57,8 @@ public:
     // Every tab's id in tab order; the scratch editor's tab gives an empty string.
     QStringList openDocumentIds() const;
     QList<QPointer<MapEditor::View>> mapViews() const;
+    // Lives as long as the tab view; only shown as a tab on request.
+    ImageEditor::View* scratchEditor() const;
 
 signals:
     void MapEditorActivated(QUuid id);
@@ -64,21 +72,17 @@ signals:
 public slots:
     void setScratchEditorVisible(bool visible);
 
-protected:
-    // Tags the page, adds it as the last tab and makes it current.
-    void addDocument(QWidget* page, const QUuid& id, DocumentType type, const QString& title);
-    // A page whose tab only goes (the scratch editor); null until there is one.
-    void setScratchPage(QWidget* page);
-
 private slots:
     void closeTab(int index);
     void currentIndexChanged(int index);
 
 private:
+    // Tags the page, adds it as the last tab and makes it current.
+    void addDocument(QWidget* page, const QUuid& id, DocumentType type, const QString& title);
     static QUuid documentId(const QWidget* page);
     // Deletes a document page, only takes the scratch editor's tab out.
     void closePage(int index);
 
-    QPointer<QWidget> m_scratch;
+    QPointer<ImageEditor::View> m_scratch;
     bool m_closingAll = false;
 };

@@ -1,6 +1,8 @@
 #include "app/mainwindow.h"
 
 #include "app/buildinfo.h"
+#include "app/spritemenu.h"
+#include "app/tilemenu.h"
 #include "editors/map/view.h"
 #include "model/palette.h"
 #include "model/project.h"
@@ -38,6 +40,7 @@ MainWindow::MainWindow(QWidget* parent)
           [this] { m_appState.writePreferences(m_preferences.toJson()); }, this)
     , m_documentViews(documentViews())
     , m_documentController(m_documentViews, &m_projectController, this)
+    , m_projectActions(this, m_documentViews, &m_projectController, &m_documentController)
     , m_layoutController(this, &m_projectWindow, &m_paletteWindow, &m_tileWindow, &m_spriteWindow,
                          &m_tilePicker, &m_blockSelector, &m_mapSprites, m_menuBar.viewMenu())
 {

@@ -6,6 +6,7 @@
 #include "app/documentviews.h"
 #include "app/layoutcontroller.h"
 #include "app/menubar.h"
+#include "app/projectactions.h"
 #include "app/projectcontroller.h"
 #include "app/projectwindow.h"
 #include "app/updatecontroller.h"
@@ -95,6 +96,6 @@ private:
     UpdateController m_updateController;
     DocumentViews m_documentViews;
     DocumentController m_documentController;
-    // The project actions take their place here.
+    ProjectActions m_projectActions;
     LayoutController m_layoutController;
 };

@@ -1,7 +1,10 @@
 #include "app/shellfixture.h"
+#include "app/spritemenu.h"
 #include "app/startup.h"
+#include "app/tilemenu.h"
 #include "editors/map/blockeditorview.h"
 #include "editors/map/mapgrid.h"
+#include "editors/pixel/imageeditorview.h"
 #include "editors/pixel/spritebankview.h"
 #include "model/image.h"
 #include "model/map.h"
@@ -460,6 +463,176 @@ private slots:
         QVERIFY(!shell.editEnabled());
         QVERIFY(shell.documents->isClean());
         QVERIFY(!shell.browser->isActive());
+    }
+    void scratchCheckMarkFollowsTheTab()
+    {
+        Shell shell;
+        ViewMenu* view = shell.menuBar->viewMenu();
+        QAction* scratch = nullptr;
+        for (QAction* action : view->actions()) {
+            if (action->menu() && action->text() == QLatin1String("Window")) {
+                scratch = entry(action->menu(), QStringLiteral("Scratch Image Editor"));
+            }
+        }
+        QVERIFY(scratch);
+        QVERIFY(scratch->isEnabled());
+        QSignalSpy toggled(view, &ViewMenu::toggleScratch);
+        scratch->trigger();
+        QCOMPARE(toggled.count(), 1);
+        QCOMPARE(shell.tabs->count(), 1);
+        emit shell.tabs->tabCloseRequested(0);
+        QVERIFY(!scratch->isChecked());
+        scratch->trigger();
+        QVERIFY(scratch->isChecked());
+        shell.controller->close();
+        QVERIFY(!scratch->isChecked());
+        QVERIFY(!scratch->isEnabled());
+        QCOMPARE(toggled.count(), 2);
+    }
+
+    void imageHistoryGoesWithItsTab()
+    {
+        Shell shell;
+        Assets assets(shell.project());
+        QPointer<Image> image = shell.project()->createImage(Brimlark::ImageMode::Layer2_256x192,
+                                                             "Picture", assets.palette);
+        // A new image opens at once.
+        QCOMPARE(shell.tabs->count(), 1);
+        QVERIFY(qobject_cast<ImageEditor::View*>(shell.tabs->currentWidget()));
+        QPointer<QUndoStack> stack = shell.documents->undoStack(image->id());
+        QVERIFY(stack->isActive());
+        QVERIFY(shell.editEnabled());
+        stack->push(new QUndoCommand(QStringLiteral("edit")));
+        shell.tabs->closeDocument(image->id());
+        QVERIFY(!stack);
+        shell.documents->setActiveImageEditor(image->id());
+        QCOMPARE(shell.tabs->count(), 1);
+        QCOMPARE(shell.documents->undoStack(image->id())->count(), 0);
+        QCOMPARE(shell.paletteWindow->palette()->id(), assets.palette);
+    }
+
+    void scratchEditorTab()
+    {
+        Shell shell;
+        Assets assets(shell.project());
+        QPointer<Palette> scratchPalette = shell.project()->palette(assets.palette);
+        shell.project()->setScratchPalette(scratchPalette);
+        emit shell.browser->selectedSpritesChanged(assets.bank);
+        QAction* swap = entry(shell.menuBar->spriteMenu(), QStringLiteral("Swap Palette"));
+        QVERIFY(swap->isEnabled());
+        shell.tabs->setScratchEditorVisible(true);
+        QCOMPARE(shell.paletteWindow->palette(), scratchPalette);
+        QVERIFY(!swap->isEnabled());
+        QVERIFY(shell.documents->undoStack(QUuid())->isActive());
+        QVERIFY(shell.editEnabled());
+
+        // Edits are kept in the project.
+        QImage picture = shell.tabs->scratchEditor()->image();
+        QVERIFY(!picture.isNull());
+        picture.setPixel(1, 1, 6);
+        emit shell.tabs->scratchEditor()->imageChanged(picture);
+        QCOMPARE(shell.project()->scratchImage().pixelIndex(1, 1), 6);
+        shell.tabs->closeDocument(QUuid());
+        QCOMPARE(shell.tabs->count(), 2);
+    }
+
+    void tilesMenuFollowsTheTileSet()
+    {
+        Shell shell;
+        Assets assets(shell.project());
+        TileMenu* menu = shell.menuBar->tileMenu();
+        shell.documents->setActiveTileSet(assets.tileSets[1]);
+        QVERIFY(menu->isEnabled());
+        QVERIFY(entry(menu, QStringLiteral("Export"))->isEnabled());
+        shell.documents->setActiveTileSet(QUuid::createUuid());
+        QVERIFY(menu->isEnabled());
+        QVERIFY(entry(menu, QStringLiteral("New Tile Set"))->isEnabled());
+        QVERIFY(!entry(menu, QStringLiteral("Export"))->isEnabled());
+        QVERIFY(!shell.tileWindow->tileSet());
+    }
+
+    void nextAndPreviousTile_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("next");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("next") << 3 << true << 4;
+        QTest::newRow("next on the last") << 256 << true << 256;
+        QTest::newRow("previous") << 3 << false << 2;
+        QTest::newRow("previous on the second") << 2 << false << 1;
+        QTest::newRow("previous on the first") << 1 << false << 1;
+    }
+
+    void nextAndPreviousTile()
+    {
+        QFETCH(int, start);
+        QFETCH(bool, next);
+        QFETCH(int, shown);
+        Shell shell;
+        Assets assets(shell.project());
+        shell.documents->setActiveTileSet(assets.tileSets[0]);
+        shell.tileWindow->setTileIndex(start);
+        QSignalSpy picked(shell.picker, &TilePickerTool::selectedTileChanged);
+        entry(shell.menuBar->tileMenu(), next ? "Next Tile" : "Previous Tile")->trigger();
+        QCOMPARE(shell.tileWindow->currentTile(), shown);
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.first().first().toInt(), shown - 1);
+    }
+
+    // Every kind of document open and edited, then the project closed or the program quit.
+    void closingWithEveryKindOpenAndEdited_data()
+    {
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("close the project") << false;
+        QTest::newRow("quit") << true;
+    }
+
+    void closingWithEveryKindOpenAndEdited()
+    {
+        QFETCH(bool, quit);
+        auto shell = std::make_unique<Shell>();
+        Project* project = shell->project();
+        Assets assets(project);
+        QPointer<Image> image =
+            project->createImage(Brimlark::ImageMode::Layer2_256x192, "Picture", assets.palette);
+        shell->documents->setActiveMap(assets.maps[0]);
+        shell->documents->setActiveMap(assets.maps[1]);
+        shell->documents->setActiveBlockEditor(assets.blockLists[0]);
+        shell->documents->setActiveSpriteEditor(assets.bank);
+        emit shell->browser->selectedPaletteChanged(assets.palette);
+        shell->tabs->setScratchEditorVisible(true);
+        QCOMPARE(shell->tabs->count(), 6);
+
+        project->palette(assets.palette)->setColour(5, QColor(255, 0, 0), false);
+        QPointer<TileSet> tiles = project->tileSet(assets.tileSets[0]);
+        tiles->beginStructureChange();
+        tiles->insertTile(0);
+        tiles->endStructureChange(QStringLiteral("Insert Tile"));
+        project->blockList(assets.blockLists[0])->createAnimation("More");
+        QImage picture = shell->tabs->scratchEditor()->image();
+        picture.setPixel(0, 0, 3);
+        emit shell->tabs->scratchEditor()->imageChanged(picture);
+        auto* imagePage = qobject_cast<ImageEditor::View*>(
+            shell->tabs->widget(shell->tabs->indexOfDocument(image->id())));
+        QVERIFY(imagePage);
+        emit imagePage->imageChanged(imagePage->image());
+        QVERIFY(!shell->documents->isClean());
+        QCoreApplication::processEvents();
+
+        if (quit) {
+            shell.reset();
+            return;
+        }
+        QPointer<Map> map = project->map(assets.maps[0]);
+        shell->controller->close();
+        QVERIFY(!map);
+        QCOMPARE(shell->tabs->count(), 0);
+        QVERIFY(shell->documents->isClean());
+        QCoreApplication::processEvents();
+        // Without a project the scratch editor still works.
+        shell->tabs->setScratchEditorVisible(true);
+        emit shell->tabs->scratchEditor()->imageChanged(picture);
+        shell.reset();
     }
 };
 

@@ -1,7 +1,13 @@
 #include "app/documenttabview.h"
+#include "editors/map/blockeditorview.h"
 #include "editors/map/view.h"
+#include "editors/pixel/imageeditorview.h"
+#include "editors/pixel/spritebankview.h"
+#include "model/image.h"
 #include "model/map.h"
+#include "model/mapobjects.h"
 #include "model/project.h"
+#include "model/spritebank.h"
 #include "model/tileset.h"
 
 #include <QSignalSpy>
@@ -10,24 +16,61 @@
 
 namespace {
 
-// Documents as plain pages, so the tab bookkeeping is tested without editors.
+// Real pages of real documents; a document is made under the id it is first opened with.
 class TabView : public DocumentTabView
 {
 public:
     TabView()
         : DocumentTabView(nullptr)
+        , scratch(scratchEditor())
     {
-        scratch = new QWidget(this);
-        setScratchPage(scratch);
+        tiles = project.createTileSet("Tiles", QUuid(), 256)->id();
         resize(600, 400);
         show();
     }
+    template <typename Make> decltype(std::declval<Make>()()) make(const QUuid& id, Make create)
+    {
+        using Pointer = decltype(create());
+        using Asset = std::remove_pointer_t<decltype(create().data())>;
+        if (QObject* known = documents.value(id)) {
+            return Pointer(static_cast<Asset*>(known));
+        }
+        Pointer asset = create();
+        asset->setId(id);
+        documents.insert(id, asset);
+        return asset;
+    }
+    QHash<QUuid, QObject*> documents;
+
+public:
+    template <typename Page> static QPointer<QWidget> page(const QPointer<Page>& page)
+    {
+        return page.data();
+    }
     QPointer<QWidget> open(const QUuid& id, DocumentType type, const QString& title)
     {
-        auto* page = new QWidget(this);
-        addDocument(page, id, type, title);
-        return page;
+        switch (type) {
+        case MapDocument:
+            return page(openMap(make(id, [&] {
+                return project.createMap(title, tiles, {40, 32});
+            })));
+        case ImageDocument:
+            return page(openImage(make(id, [&] {
+                return project.createImage(Brimlark::ImageMode::Layer2_256x192, title, {});
+            })));
+        case SpriteDocument:
+            return page(openSprites(make(id, [&] {
+                return project.createSpriteBank(Brimlark::Sprite::EightBit, title, {});
+            })));
+        case BlockDocument:
+            return page(
+                openBlocks(make(id, [&] { return project.createBlockList(title, tiles); })));
+        default:
+            return nullptr;
+        }
     }
+    Project project;
+    QUuid tiles;
     QPointer<QWidget> scratch;
 };
 
@@ -115,12 +158,17 @@ private slots:
         view.setScratchEditorVisible(true);
         QCOMPARE(view.count(), 1);
 
+        QImage picture(32, 24, QImage::Format_Indexed8);
+        picture.setColorTable(QList<QRgb>(256, qRgb(0, 0, 0)));
+        picture.fill(7);
+        view.scratchEditor()->setImage(picture);
         emit view.tabCloseRequested(0);
         QCOMPARE(view.count(), 0);
         QVERIFY(view.scratch);
         QCOMPARE(closed.count(), 1);
         view.setScratchEditorVisible(true);
         QCOMPARE(view.widget(0), view.scratch.data());
+        QCOMPARE(view.scratchEditor()->image().pixelIndex(5, 5), 7);
         view.setScratchEditorVisible(false);
         QCOMPARE(view.count(), 0);
         QVERIFY(view.scratch);
@@ -232,6 +280,19 @@ private slots:
         view.closeDocument(first->id());
         QVERIFY(!a);
         QCOMPARE(view.mapViews(), (QList<QPointer<MapEditor::View>>{b}));
+    }
+
+    void imagePageWritesBack()
+    {
+        TabView view;
+        QPointer<Image> image =
+            view.project.createImage(Brimlark::ImageMode::Layer2_256x192, "Picture", {});
+        QPointer<ImageEditor::View> page = view.openImage(image);
+        QCOMPARE(page->image().size(), image->image().size());
+        QImage edited = page->image();
+        edited.setPixel(3, 4, 9);
+        emit page->imageChanged(edited);
+        QCOMPARE(image->image().pixelIndex(3, 4), 9);
     }
 
     void destructionAnnouncesNothing()

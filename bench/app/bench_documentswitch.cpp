@@ -59,7 +59,8 @@ private slots:
         }
         QTest::qWait(50);
         int next = 0;
-        QBENCHMARK {
+        QBENCHMARK
+        {
             tabs->setCurrentIndex(next);
             QCoreApplication::processEvents();
             next = 1 - next;

@@ -1,11 +1,18 @@
 #include "app/appstate.h"
 #include "app/layoutcontroller.h"
+#include "app/mainwindow.h"
+#include "app/menubar.h"
+#include "app/startup.h"
 #include "app/viewmenu.h"
+#include "editors/pixel/spritewindow.h"
+#include "editors/pixel/tilewindow.h"
 
 #include <QDockWidget>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -168,6 +175,25 @@ private slots:
         QVERIFY(!next.palette()->isHidden());
         next.controller->resetLayout();
         QVERIFY(!next.sprites()->isHidden());
+    }
+
+    void theWindowKeepsAHiddenDockHiddenAcrossARestart()
+    {
+        QTemporaryDir home;
+        qputenv("HOME", QFile::encodeName(home.path()));
+        Startup::prepare();
+        {
+            MainWindow window;
+            auto* sprites = window.findChild<SpriteWindow*>();
+            sprites->close();
+            QVERIFY(window.close());
+        }
+        MainWindow window;
+        auto* sprites = window.findChild<SpriteWindow*>();
+        QVERIFY(sprites->isHidden());
+        QVERIFY(!window.findChild<TileWindow*>()->isHidden());
+        emit qobject_cast<MenuBar*>(window.menuBar())->viewMenu()->resetLayout();
+        QVERIFY(!sprites->isHidden());
     }
 
     void emptyStateKeepsTheDefault()

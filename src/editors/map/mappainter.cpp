@@ -8,7 +8,6 @@
 #include "model/tilemap.h"
 #include "model/tileset.h"
 
-#include <QRegion>
 #include <QWidget>
 
 #include <cmath>
@@ -50,6 +49,14 @@ SpriteAnim* findSpriteAnim(const SpriteBanks& banks, const Map::PlacedSprite& sp
     return nullptr;
 }
 
+// A colour table in the screen's premultiplied form; missing entries are black.
+void screenColours(const QList<QRgb>& colours, QRgb* table)
+{
+    for (int i = 0; i < 256; ++i) {
+        table[i] = i < colours.size() ? qPremultiply(colours.at(i)) : qRgb(0, 0, 0);
+    }
+}
+
 // The indexed picture in premultiplied colours, written into out, whose pixels are reused when
 // it has the size already and shares them with nobody: a repaint after an edit then allocates
 // nothing.
@@ -63,10 +70,7 @@ void toScreen(const QImage& indexed, QImage& out)
         }
     }
     QRgb table[256];
-    const QList<QRgb> colours = indexed.colorTable();
-    for (int i = 0; i < 256; ++i) {
-        table[i] = i < colours.size() ? qPremultiply(colours.at(i)) : qRgb(0, 0, 0);
-    }
+    screenColours(indexed.colorTable(), table);
     const int width = indexed.width();
     for (int y = 0; y < indexed.height(); ++y) {
         const uchar* in = indexed.constScanLine(y);
@@ -126,28 +130,25 @@ void MapPainter::drawLayers(Map* map, int transparencyIndex, const BlockFrames& 
             continue;
         }
         const QList<ShownBlock> blocks = i == 1 ? shownBlocks(map, frames) : QList<ShownBlock>();
-        m_painter.save();
-        if (!blocks.isEmpty()) {
-            // The cells under a playing block must not show through its transparent pixels.
-            QRegion rest(target);
-            for (const ShownBlock& block : blocks) {
-                rest -= QRect(cellOrigin(block.rect.topLeft()), block.rect.size() * k);
-            }
-            m_painter.setClipRegion(rest, Qt::IntersectClip);
-        }
         if (!m_layers) {
-            m_painter.drawImage(target, region);
-        } else {
-            if (m_layers->keys[i] != region.cacheKey()) {
-                m_layers->keys[i] = region.cacheKey();
-                toScreen(region, m_layers->images[i]);
-            }
+            QImage screen;
+            toScreen(region, screen);
+            stampBlocks(map, blocks, region.colorTable(), screen);
+            m_painter.drawImage(target, screen);
+            continue;
+        }
+        if (m_layers->keys[i] != region.cacheKey()) {
+            m_layers->keys[i] = region.cacheKey();
+            toScreen(region, m_layers->images[i]);
+        }
+        if (blocks.isEmpty()) {
             m_painter.drawImage(target, m_layers->images[i]);
+            continue;
         }
-        m_painter.restore();
-        if (!blocks.isEmpty()) {
-            drawBlockFrames(map, blocks, region.colorTable(), target);
-        }
+        // Playing blocks are written into a copy, so the kept picture stays the map's own.
+        QImage screen = m_layers->images[i].copy();
+        stampBlocks(map, blocks, region.colorTable(), screen);
+        m_painter.drawImage(target, screen);
     }
 }
 
@@ -179,43 +180,51 @@ QList<MapPainter::ShownBlock> MapPainter::shownBlocks(Map* map, const BlockFrame
     return shown;
 }
 
-void MapPainter::drawBlockFrames(Map* map, const QList<ShownBlock>& blocks,
-                                 const QList<QRgb>& colours, const QRect& target)
+void MapPainter::stampBlocks(Map* map, const QList<ShownBlock>& blocks, const QList<QRgb>& colours,
+                             QImage& screen) const
 {
+    if (blocks.isEmpty() || screen.isNull()) {
+        return;
+    }
     const TileSet* tiles = map->tileSet();
     constexpr int pixels = ViewMetrics::MapPixelsPerCell;
-    const int k = m_metrics.cellSize();
-    m_painter.save();
-    m_painter.setClipRect(target, Qt::IntersectClip);
+    const QRect cells = m_metrics.visibleCells();
+    QRgb table[256];
+    screenColours(colours, table);
+    // Each tile in each drawing once per paint: blocks repeat a few cells many times.
+    QHash<quint64, QImage> drawn;
     for (const ShownBlock& block : blocks) {
-        QImage image(block.rect.size() * pixels, QImage::Format_Indexed8);
-        if (image.isNull()) {
-            continue;
-        }
-        image.fill(0);
-        const int stride = int(image.bytesPerLine());
-        for (int y = 0; y < block.cells.size(); ++y) {
-            const QList<AnimationFrame::Cell>& row = block.cells.at(y);
-            for (int x = 0; x < row.size() && x < block.rect.width(); ++x) {
-                const AnimationFrame::Cell& cell = row.at(x);
-                const QImage tile = tiles ? tiles->image(cell.index, cell.rotate, cell.flip,
-                                                         cell.mirror, cell.offset)
-                                          : QImage();
-                // As the layer draws a set cell: a missing or odd tile stays blank.
-                if (tile.format() != QImage::Format_Indexed8 || tile.width() != pixels ||
-                    tile.height() != pixels) {
-                    continue;
+        const QRect inside = block.rect & cells;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            const QList<AnimationFrame::Cell>& row = block.cells.at(y - block.rect.top());
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const AnimationFrame::Cell& cell = row.at(x - block.rect.left());
+                const quint64 key = (quint64(quint32(cell.index)) << 32) |
+                                    (quint64(quint32(cell.offset) & 0xFFFFFF) << 3) |
+                                    (cell.rotate ? 4 : 0) | (cell.flip ? 2 : 0) |
+                                    (cell.mirror ? 1 : 0);
+                auto tile = drawn.find(key);
+                if (tile == drawn.end()) {
+                    tile =
+                        drawn.insert(key, tiles ? tiles->image(cell.index, cell.rotate, cell.flip,
+                                                               cell.mirror, cell.offset)
+                                                : QImage());
                 }
-                uchar* out = image.bits() + qsizetype(y) * pixels * stride + x * pixels;
-                for (int line = 0; line < pixels; ++line, out += stride) {
-                    memcpy(out, tile.constScanLine(line), pixels);
+                // As the layer draws a set cell: a missing or odd tile shows colour 0.
+                const bool valid = tile->format() == QImage::Format_Indexed8 &&
+                                   tile->width() == pixels && tile->height() == pixels;
+                const QPoint origin = (QPoint(x, y) - cells.topLeft()) * pixels;
+                for (int line = 0; line < pixels; ++line) {
+                    auto* out =
+                        reinterpret_cast<QRgb*>(screen.scanLine(origin.y() + line)) + origin.x();
+                    const uchar* in = valid ? tile->constScanLine(line) : nullptr;
+                    for (int p = 0; p < pixels; ++p) {
+                        out[p] = table[in ? in[p] : 0];
+                    }
                 }
             }
         }
-        image.setColorTable(colours);
-        m_painter.drawImage(QRect(cellOrigin(block.rect.topLeft()), block.rect.size() * k), image);
     }
-    m_painter.restore();
 }
 
 QImage MapPainter::spriteImage(const SpriteBanks& banks, const Map::PlacedSprite& sprite,

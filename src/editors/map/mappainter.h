@@ -74,8 +74,10 @@ private:
     };
     // The frames of blocks still placed on the map that touch the visible cells.
     QList<ShownBlock> shownBlocks(Map* map, const BlockFrames& frames) const;
-    void drawBlockFrames(Map* map, const QList<ShownBlock>& blocks, const QList<QRgb>& colours,
-                         const QRect& target);
+    // Writes the blocks' frames into the screen picture of the visible cells (8 pixels a
+    // cell), as a stamp would write them into the layer.
+    void stampBlocks(Map* map, const QList<ShownBlock>& blocks, const QList<QRgb>& colours,
+                     QImage& screen) const;
     void drawSprite(const QImage& image, const Map::PlacedSprite& sprite);
     QPoint cellOrigin(QPoint cell) const;
 

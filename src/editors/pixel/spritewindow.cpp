@@ -1,32 +1,14 @@
 #include "editors/pixel/spritewindow.h"
 
 #include "editors/pixel/canvas.h"
+#include "editors/pixel/layer2image.h"
 #include "model/palette.h"
 
 #include <QKeyEvent>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include <cstring>
-
 namespace Ui = Brimlark::Ui;
-
-namespace {
-
-// Whether two 16 x 16 indexed images hold the same pixel indices (colour tables aside).
-bool samePixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size() || a.format() != QImage::Format_Indexed8 ||
-        b.format() != QImage::Format_Indexed8)
-        return false;
-    for (int y = 0; y < a.height(); ++y) {
-        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), size_t(a.width())) != 0)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 SpriteWindow::SpriteWindow(QWidget* parent)
     : DockWidget(parent)
@@ -240,7 +222,7 @@ void SpriteWindow::bankImageChanged(int index)
     if (m_writing || !m_bank || !canvas || index != currentIndex())
         return;
     const QImage sprite = m_bank->spriteImage(index, false, false, false);
-    if (!samePixels(sprite, canvas->image()))
+    if (!Layer2Image::sameIndices(sprite, canvas->image()))
         canvas->setImage(sprite);
 }
 
@@ -251,7 +233,7 @@ void SpriteWindow::updateSpriteImage()
         return;
     const int index = currentIndex();
     const QImage image = canvas->image();
-    if (!samePixels(image, m_bank->spriteImage(index, false, false, false))) {
+    if (!Layer2Image::sameIndices(image, m_bank->spriteImage(index, false, false, false))) {
         m_writing = true;
         m_bank->setImage(index, image);
         m_writing = false;
@@ -293,34 +275,4 @@ bool SpriteWindow::event(QEvent* event)
         }
     }
     return QDockWidget::event(event);
-}
-
-void SpriteWindow::cut()
-{
-    if (Canvas* canvas = this->canvas())
-        canvas->cut();
-}
-
-void SpriteWindow::copy()
-{
-    if (Canvas* canvas = this->canvas())
-        canvas->copy();
-}
-
-void SpriteWindow::paste()
-{
-    if (Canvas* canvas = this->canvas())
-        canvas->paste();
-}
-
-void SpriteWindow::selectAll()
-{
-    if (Canvas* canvas = this->canvas())
-        canvas->selectAll();
-}
-
-void SpriteWindow::selectNone()
-{
-    if (Canvas* canvas = this->canvas())
-        canvas->selectNone();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editors/pixel/edittarget.h"
+#include "editors/pixel/canvasedittarget.h"
 #include "editors/pixel/scrollcanvas.h"
 #include "editors/pixel/spritelist.h"
 #include "model/pixeleditcommand.h"
@@ -26,7 +26,7 @@ class QUndoStack;
 // PixelEditCommand on the bank's stack, and structural edits are bracketed by the bank's
 // structure signals so that the edit recorder makes each one undo step. Sprite numbers are
 // 1-based in the stepper and 0-based in the list.
-class SpriteWindow : public DockWidget, public EditTarget
+class SpriteWindow : public DockWidget, public CanvasEditTarget
 {
     Q_OBJECT
 
@@ -47,12 +47,6 @@ public:
 
     bool event(QEvent* event) override;
 
-    void cut() override;
-    void copy() override;
-    void paste() override;
-    void selectAll() override;
-    void selectNone() override;
-
 public slots:
     void setSprites(QPointer<SpriteBank> sprites);
     void setSpritePalette(Palette* palette);
@@ -61,6 +55,10 @@ private slots:
     void updateSpriteImage();
     void changeSprite(int index);
     void refresh();
+
+protected:
+    // The Edit menu acts on the sprite canvas.
+    Canvas* editCanvas() const override { return canvas(); }
 
 private:
     void pushEdit(const QString& text, const QImage& before, const QImage& after,

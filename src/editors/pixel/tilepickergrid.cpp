@@ -3,6 +3,7 @@
 #include "editors/pixel/dragformats.h"
 #include "model/tileset.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -173,8 +174,14 @@ QSize TilePickerGrid::sizeHint() const
 void TilePickerGrid::relayout()
 {
     updateGeometry();
-    if (m_tileSet)
-        resize(width(), heightForWidth(width()));
+    if (m_tileSet) {
+        int height = heightForWidth(width());
+        // Inside a scroll area the grid still fills the viewport, as the area itself sizes it.
+        QWidget* viewport = parentWidget();
+        if (viewport && qobject_cast<QAbstractScrollArea*>(viewport->parentWidget()))
+            height = qMax(height, viewport->height());
+        resize(width(), height);
+    }
     update();
 }
 

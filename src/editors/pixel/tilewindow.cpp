@@ -138,7 +138,7 @@ void TileWindow::setPalette(QPointer<Palette> palette)
         m_colourSelector->setPalette(m_palette);
         // The selector does not follow the palette itself; edits from the palette dock
         // must show here too.
-        connect(m_palette, &Palette::colourChanged, m_colourSelector, [this] {
+        connect(m_palette, &Palette::colourChanged, this, [this] {
             if (m_colourSelector)
                 m_colourSelector->update();
         });

@@ -1,4 +1,5 @@
 #include "editors/pixel/canvas.h"
+#include "editors/pixel/canvasclipboard.h"
 #include "editors/pixel/spritewindow.h"
 
 #include "animationfixture.h"
@@ -324,6 +325,21 @@ private slots:
         dock.setSprites(nullptr);
         emit dock.spriteList()->addSprite();
         QCOMPARE(fixture.bank->count(), 4);
+    }
+
+    void editMenuActsOnTheCanvas()
+    {
+        Dock dock;
+        dock.dock.spriteNumber()->setValue(2);
+        EditTarget* target = &dock.dock;
+        target->selectAll();
+        QVERIFY(dock.canvas()->hasSelection());
+        target->copy();
+        CanvasClipboardRecord record;
+        QVERIFY(CanvasClipboard::readRecord(record));
+        QCOMPARE(record.image.pixelIndex(0, 0), 2);
+        target->selectNone();
+        QVERIFY(!dock.canvas()->hasSelection());
     }
 
     void arrowKeysScrollTheCanvas()

@@ -97,6 +97,7 @@ private slots:
     void dropOfForeignPayloadDoesNothing();
     void heightFollowsCountAtOnce();
     void undoOfStructureResizes();
+    void fewTilesStillFillTheViewport();
     void titleAndPlaceholder();
     void nullAndDeletedTileSetAreHarmless();
     void tilesFromTheLimitOnAreDarkened();
@@ -467,6 +468,15 @@ void TestTilePicker::undoOfStructureResizes()
     QCOMPARE(picker.fixture.tileSet->count(), 16);
     QVERIFY(grid->height() < tall);
     QCOMPARE(grid->height(), grid->heightForWidth(grid->width()));
+}
+
+void TestTilePicker::fewTilesStillFillTheViewport()
+{
+    Picker picker(3, QSize(240, 400));
+    TilePickerGrid* grid = picker.grid();
+    picker.fixture.tileSet->insertTile(0);
+    QVERIFY(grid->heightForWidth(grid->width()) < grid->parentWidget()->height());
+    QCOMPARE(grid->height(), grid->parentWidget()->height());
 }
 
 void TestTilePicker::titleAndPlaceholder()

@@ -1,6 +1,7 @@
 #include "editors/pixel/tilepickertool.h"
 #include "editors/pixel/tilewindow.h"
 #include "projectfixture.h"
+#include "widgets/paintcounter.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -61,6 +62,7 @@ private slots:
     void paletteOffsetHasNoUndo();
     void pickReturnsToDraw();
     void applyPaletteNeedsTileSet();
+    void selectorFollowsThePaletteShown();
     void offsetBoxKeepsItsFocus();
     void hiResShowsDoubleHeight();
     void plainArrowScrollsCanvas();
@@ -386,6 +388,30 @@ void TestTileWindow::applyPaletteNeedsTileSet()
     QCOMPARE(window.paletteEditor()->palette(), other);
 }
 
+void TestTileWindow::selectorFollowsThePaletteShown()
+{
+    Dock dock;
+    PaintCounter paints(dock.window.colourSelector());
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    dock.fixture.palette->setColour(3, QColor(255, 0, 0), false);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 1);
+
+    QPointer<Palette> other =
+        dock.fixture.project.createPalette(CreateAction::Blank, QStringLiteral("Other"));
+    dock.window.setPalette(other);
+    dock.window.setPalette(other);
+    QCoreApplication::processEvents();
+    paints.count = 0;
+    dock.fixture.palette->setColour(4, QColor(0, 255, 0), false);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
+    other->setColour(4, QColor(0, 255, 0), false);
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 1);
+}
+
 void TestTileWindow::offsetBoxKeepsItsFocus()
 {
     Dock dock;
@@ -395,6 +421,10 @@ void TestTileWindow::offsetBoxKeepsItsFocus()
     dock.window.activateWindow();
     dock.window.paletteOffsetBox()->setFocus();
     QVERIFY(dock.window.paletteOffsetBox()->hasFocus());
+    dock.window.paletteOffsetBox()->selectAll();
+    QTest::keyClicks(dock.window.paletteOffsetBox(), QStringLiteral("4"));
+    QCOMPARE(dock.fixture.tileSet->paletteOffset(0), 3);
+    QCOMPARE(dock.fixture.pixel(0), 0x30);
 }
 
 void TestTileWindow::hiResShowsDoubleHeight()

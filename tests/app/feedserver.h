@@ -70,6 +70,8 @@ public:
         m_body = body;
     }
     void setMode(Mode mode) { m_mode = mode; }
+    // Sent as the "Location" header when not empty.
+    void setLocation(const QByteArray& location) { m_location = location; }
 
     // The head of every request received, in order.
     QList<QByteArray> requests;
@@ -121,6 +123,9 @@ private:
         const QByteArray reason = m_status == 200 ? "OK" : m_status == 404 ? "Not Found" : "Error";
         QByteArray head = "HTTP/1.1 " + QByteArray::number(m_status) + ' ' + reason + "\r\n";
         head += "Content-Type: application/json\r\n";
+        if (!m_location.isEmpty()) {
+            head += "Location: " + m_location + "\r\n";
+        }
         head += "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         socket->write(head + m_body);
@@ -131,6 +136,7 @@ private:
     Mode m_mode = Answer;
     int m_status = 200;
     QByteArray m_body;
+    QByteArray m_location;
 };
 
 // Accepts connections and never says a word, not even the TLS handshake.
@@ -143,6 +149,7 @@ public:
         return QUrl(
             QStringLiteral("https://127.0.0.1:%1/versions.json").arg(m_server.serverPort()));
     }
+    bool wasReached() const { return m_server.hasPendingConnections(); }
 
 private:
     QTcpServer m_server;

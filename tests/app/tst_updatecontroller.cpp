@@ -76,6 +76,7 @@ private slots:
     {
         m_server.requests.clear();
         m_server.setMode(FeedServer::Answer);
+        m_server.setLocation({});
     }
 
     void builtInFeedIsHttps()
@@ -199,6 +200,25 @@ private slots:
         QCOMPARE(checking.outcomes(), 1);
         QCOMPARE(checking.saves, 0);
         QCOMPARE(checking.page.lastUpdateCheck(), QString());
+    }
+
+    void redirectToHttpIsNotFollowed()
+    {
+        MuteServer plain;
+        QVERIFY(plain.start());
+        QUrl target = plain.url();
+        target.setScheme(QStringLiteral("http"));
+        m_server.setReply(302, {});
+        m_server.setLocation(target.toEncoded());
+        Checking checking(m_server.url());
+        checking.controller->check(UpdateController::Menu);
+        QTRY_COMPARE(checking.failed.size(), 1);
+        QTest::qWait(50);
+        QVERIFY(!plain.wasReached());
+        QVERIFY2(checking.failed.constFirst().at(0).toString().contains(QStringLiteral("redirect"),
+                                                                        Qt::CaseInsensitive),
+                 qPrintable(checking.failed.constFirst().at(0).toString()));
+        QCOMPARE(checking.saves, 0);
     }
 
     void untrustedCertificateFails()

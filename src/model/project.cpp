@@ -297,13 +297,21 @@ bool Project::deleteTileSet(const QUuid& id)
     if (!m_tileSets.contains(id)) {
         return true;
     }
-    for (const QPointer<Map>& map : m_maps.live()) {
-        if (map && map->tileSet() && map->tileSet()->id() == id) {
-            return false;
-        }
+    if (tileSetInUse(id)) {
+        return false;
     }
     remove(m_tileSets, id);
     return true;
+}
+
+bool Project::tileSetInUse(const QUuid& id) const
+{
+    for (const QPointer<Map>& map : m_maps.live()) {
+        if (map && map->tileSet() && map->tileSet()->id() == id) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QPointer<MapObjects> Project::createBlockList(const QString& name, const QUuid& tile)

@@ -68,6 +68,13 @@ public:
     QPointer<Map> map(const QUuid& id) const;
     QPointer<MapObjects> blockList(const QUuid& id) const;
 
+    // Whether the matching delete would refuse: a palette drawn with by a tile set, sprite bank,
+    // image or the scratch editor; a tile set drawn with by a map; a block list registered with
+    // the tile set of a map.
+    bool paletteInUse(const QUuid& id) const;
+    bool tileSetInUse(const QUuid& id) const;
+    bool blockListInUse(const QUuid& id) const;
+
     // Take over an asset built elsewhere (the project reader). An asset already held under the
     // same id is replaced and deleted.
     void addPalette(Palette* palette);
@@ -118,8 +125,6 @@ private:
     template <typename T> static void deleteAll(OrderedById<T>& collection);
 
     void connectSpriteBank(SpriteBank* bank);
-    bool paletteInUse(const QUuid& id) const;
-    bool blockListInUse(const QUuid& id) const;
 
     QUuid m_id = QUuid::createUuid();
     QString m_name = QStringLiteral("untitled");

@@ -446,9 +446,15 @@ private slots:
     {
         QMainWindow window;
         MenuBar bar(&window);
-        QCOMPARE(entries(bar.actions()), QStringList({">File", ">Edit", ">View", ">Help"}));
-        for (QMenu* menu : std::initializer_list<QMenu*>{bar.fileMenu(), bar.editMenu(),
-                                                         bar.viewMenu(), bar.helpMenu()}) {
+        QCOMPARE(entries(bar.actions()),
+                 QStringList({">File", ">Edit", ">Palette", ">Tiles", ">Map", ">Sprites", ">Image",
+                              ">View", ">Help"}));
+        for (QAction* action : bar.actions()) {
+            QCOMPARE(action->menu()->parentWidget(), &window);
+        }
+        for (QMenu* menu : std::initializer_list<QMenu*>{
+                 bar.fileMenu(), bar.editMenu(), bar.paletteMenu(), bar.tileMenu(), bar.mapMenu(),
+                 bar.spriteMenu(), bar.viewMenu(), bar.helpMenu()}) {
             QCOMPARE(menu->parentWidget(), &window);
         }
         Project project;

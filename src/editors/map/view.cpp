@@ -357,8 +357,9 @@ void View::selectAll()
 
 void View::selectNone()
 {
+    // Hiding the band alone would keep the selection that Cut and Copy act on.
     if (m_grid) {
-        m_grid->hideRubberBand();
+        m_grid->selectNone();
     }
 }
 

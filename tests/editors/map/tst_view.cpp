@@ -524,11 +524,18 @@ private slots:
         EditTarget* target = f.page.get();
         target->selectAll();
         QCOMPARE(f.grid()->selection(), QRect(0, 0, 40, 32));
-        target->copy();
         target->selectNone();
+        QVERIFY(f.grid()->selection().isEmpty());
+        // With nothing selected, Cut has nothing to take.
+        target->cut();
+        QCOMPARE(f.stack.count(), 0);
+        target->selectAll();
+        target->copy();
         target->paste();
         QCOMPARE(f.grid()->mode(), Ui::Paste);
+        target->selectAll();
         target->cut();
+        QCOMPARE(f.stack.count(), 1);
     }
 
     void settersCalledTwiceActOnce()

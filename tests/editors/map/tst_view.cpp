@@ -2,6 +2,7 @@
 #include "viewfixture.h"
 #include "widgets/exportmapdialog.h"
 #include "widgets/messagedialog.h"
+#include "widgets/paintcounter.h"
 #include "widgets/resizemapdialog.h"
 #include "widgets/scrollbar.h"
 
@@ -604,6 +605,20 @@ private slots:
         QCOMPARE(f.map->tileLayer()->size(), QSize(40, 33));
         f.tick(3);
         QCOMPARE(f.page->animator()->ticks(), qint64(3));
+    }
+
+    void aDeletedMapsTileSetNoLongerRepaintsThePage()
+    {
+        PageFixture f;
+        const QPointer<TileSet> tiles = f.tiles;
+        QVERIFY(f.project->deleteMap(f.map->id()));
+        QCoreApplication::processEvents();
+        PaintCounter paints(f.grid());
+        tiles->notifyImageChanged(1);
+        tiles->insertTile(0);
+        tiles->deleteTile(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
     }
 
     void aDeletedMapLeavesAnEmptyPage()

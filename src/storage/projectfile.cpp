@@ -61,6 +61,13 @@ bool hasDuplicateIds(const QJsonArray& assets)
     return false;
 }
 
+// The stamping work of one placement: the cells its rectangle fills and those its frame stamps.
+qint64 stampCells(QRect rect, const TileAnimation* animation)
+{
+    const QSize frame = animation->size();
+    return qint64(rect.width()) * rect.height() + qint64(frame.width()) * frame.height();
+}
+
 // Drops the map's placements that name no block animation (they could never be drawn), then
 // stamps the others; false when the budget cannot pay for the cells they fill and stamp.
 bool stampPlacements(Map* map, const Map::AnimationTable& animations, Budget* budget)
@@ -79,10 +86,7 @@ bool stampPlacements(Map* map, const Map::AnimationTable& animations, Budget* bu
             continue;
         }
         const QRect rect = placement->rect();
-        const QSize frame = animation->size();
-        const qint64 cells =
-            qint64(rect.width()) * rect.height() + qint64(frame.width()) * frame.height();
-        if (!budget->spend(cells, 1)) {
+        if (!budget->spend(stampCells(rect, animation), 1)) {
             return false;
         }
         kept.append({placement->id(), rect, placement->initialDelay(), placement->repeatDelay(),
@@ -136,11 +140,7 @@ bool fitsReadBudget(Project* project)
             const QPointer<TileAnimation> animation =
                 placement ? blockAnimations.value(placement->id()) : nullptr;
             if (animation) {
-                const QRect rect = placement->rect();
-                const QSize frame = animation->size();
-                fits = budget.stamps.spend(qint64(rect.width()) * rect.height() +
-                                               qint64(frame.width()) * frame.height(),
-                                           1);
+                fits = budget.stamps.spend(stampCells(placement->rect(), animation), 1);
             }
         }
     }

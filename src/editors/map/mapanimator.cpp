@@ -50,6 +50,10 @@ void MapAnimator::tick()
     }
     const AnimatedBlocks* blocks = m_map->animatedBlocks();
     const QHash<QRect, QUuid> placements = blocks ? blocks->placements() : QHash<QRect, QUuid>();
+    // Asked once a step: the tile set builds the list afresh at every call.
+    const TileSet* tiles = m_map->tileSet();
+    const QList<QPointer<MapObjects>> lists =
+        tiles ? tiles->blockLists() : QList<QPointer<MapObjects>>();
     // Rebuilt each step, so that removed placements drop out; the others keep their frame.
     BlockFrames frames;
     bool wrote = false;
@@ -58,10 +62,6 @@ void MapAnimator::tick()
         if (kept != m_frames.cend() && kept->animation && kept->animation->id() == it.value()) {
             frames.insert(it.key(), *kept);
         }
-        // Asked afresh per placement: the tile set or its block lists may change in between.
-        const TileSet* tiles = m_map->tileSet();
-        const QList<QPointer<MapObjects>> lists =
-            tiles ? tiles->blockLists() : QList<QPointer<MapObjects>>();
         for (const QPointer<MapObjects>& list : lists) {
             TileAnimation* animation = list ? list->animation(it.value()) : nullptr;
             if (!animation) {

@@ -46,14 +46,12 @@ void MapGrid::setMap(QPointer<Map> map)
 
 void MapGrid::mapGone()
 {
-    m_mapConnections.clear();
-    m_map = nullptr;
     m_editDepth = 0;
     m_snapshot = Map::State();
     m_hoveredBlock = QRect();
     m_hoverSprite = -1;
-    setEnabled(false);
-    update();
+    // Also drops the connection to the map's tile set, which may live on.
+    setMap(nullptr);
 }
 
 void MapGrid::refreshFromMap()

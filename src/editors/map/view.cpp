@@ -25,6 +25,18 @@ namespace MapEditor {
 
 namespace Ui = Brimlark::Ui;
 
+namespace {
+
+void disconnectAll(QList<QMetaObject::Connection>& connections)
+{
+    for (const QMetaObject::Connection& connection : std::as_const(connections)) {
+        QObject::disconnect(connection);
+    }
+    connections.clear();
+}
+
+} // namespace
+
 View::View(QWidget* parent)
     : QSplitter(Qt::Vertical, parent)
     , m_resizeDialog(new ResizeMapDialog(this))
@@ -56,10 +68,7 @@ QSize View::layerSize() const
 
 void View::setMap(QPointer<Map> map)
 {
-    for (const QMetaObject::Connection& connection : std::as_const(m_mapConnections)) {
-        disconnect(connection);
-    }
-    m_mapConnections.clear();
+    disconnectAll(m_mapConnections);
     m_map = map;
     if (m_spriteProperties) {
         m_spriteProperties->hide();
@@ -119,7 +128,8 @@ void View::setMap(QPointer<Map> map)
 
 void View::mapGone()
 {
-    m_mapConnections.clear();
+    // The tile set may live on: its connections go with the map.
+    disconnectAll(m_mapConnections);
     m_map = nullptr;
     if (m_spriteProperties) {
         m_spriteProperties->hide();
@@ -180,10 +190,7 @@ void View::setToolBar(ToolBar* toolBar)
 
 void View::clearToolBar()
 {
-    for (const QMetaObject::Connection& connection : std::as_const(m_toolBarConnections)) {
-        disconnect(connection);
-    }
-    m_toolBarConnections.clear();
+    disconnectAll(m_toolBarConnections);
     m_toolBar = nullptr;
 }
 
@@ -357,8 +364,9 @@ void View::selectAll()
 
 void View::selectNone()
 {
+    // Hiding the band alone would keep the selection that Cut and Copy act on.
     if (m_grid) {
-        m_grid->hideRubberBand();
+        m_grid->selectNone();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "viewfixture.h"
 #include "widgets/exportmapdialog.h"
 #include "widgets/messagedialog.h"
+#include "widgets/paintcounter.h"
 #include "widgets/resizemapdialog.h"
 #include "widgets/scrollbar.h"
 
@@ -524,11 +525,18 @@ private slots:
         EditTarget* target = f.page.get();
         target->selectAll();
         QCOMPARE(f.grid()->selection(), QRect(0, 0, 40, 32));
-        target->copy();
         target->selectNone();
+        QVERIFY(f.grid()->selection().isEmpty());
+        // With nothing selected, Cut has nothing to take.
+        target->cut();
+        QCOMPARE(f.stack.count(), 0);
+        target->selectAll();
+        target->copy();
         target->paste();
         QCOMPARE(f.grid()->mode(), Ui::Paste);
+        target->selectAll();
         target->cut();
+        QCOMPARE(f.stack.count(), 1);
     }
 
     void settersCalledTwiceActOnce()
@@ -597,6 +605,20 @@ private slots:
         QCOMPARE(f.map->tileLayer()->size(), QSize(40, 33));
         f.tick(3);
         QCOMPARE(f.page->animator()->ticks(), qint64(3));
+    }
+
+    void aDeletedMapsTileSetNoLongerRepaintsThePage()
+    {
+        PageFixture f;
+        const QPointer<TileSet> tiles = f.tiles;
+        QVERIFY(f.project->deleteMap(f.map->id()));
+        QCoreApplication::processEvents();
+        PaintCounter paints(f.grid());
+        tiles->notifyImageChanged(1);
+        tiles->insertTile(0);
+        tiles->deleteTile(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
     }
 
     void aDeletedMapLeavesAnEmptyPage()

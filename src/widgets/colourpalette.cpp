@@ -117,6 +117,8 @@ ColourPalette::Layout ColourPalette::layoutFor(QSize size) const
 
 int ColourPalette::heightForWidth(int width) const
 {
+    // A layout asks for its whole column's width; the strip takes no more than its maximum.
+    width = qMin(width, maximumWidth());
     const int cols = columns();
     if (m_orientation == Qt::Horizontal) {
         return qMax(0, (width - indicatorWidth) / cols * rows());

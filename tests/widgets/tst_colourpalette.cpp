@@ -53,6 +53,7 @@ private:
 private slots:
     void geometry_data();
     void geometry();
+    void heightFollowsNoMoreThanTheMaximumWidth();
     void hitTest_data();
     void hitTest();
     void sizeHintAgreesWithHeightForWidth();
@@ -99,6 +100,17 @@ void TestColourPalette::geometry_data()
         << int(Qt::Vertical) << false << 64 << 320 << 0 << 32 << QRect(8, 64, 8, 8);
     QTest::newRow("upright 4 bits")
         << int(Qt::Vertical) << true << 64 << 320 << 1 << 31 << QRect(32, 64 + 7 * 32, 32, 32);
+}
+
+// A layout asks for the height at its column's width, which a capped strip does not take.
+void TestColourPalette::heightFollowsNoMoreThanTheMaximumWidth()
+{
+    ColourPalette strip(Qt::Vertical, nullptr);
+    const int height = strip.heightForWidth(73);
+    QCOMPARE(height, 73 / 8 * 32 + 73);
+    strip.setMaximumWidth(73);
+    QCOMPARE(strip.heightForWidth(250), height);
+    QCOMPARE(strip.heightForWidth(64), 64 / 8 * 32 + 64);
 }
 
 void TestColourPalette::geometry()

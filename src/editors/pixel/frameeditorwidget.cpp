@@ -289,8 +289,12 @@ void FrameEditorWidget::dragEnterEvent(QDragEnterEvent* event)
 void FrameEditorWidget::dragMoveEvent(QDragMoveEvent* event)
 {
     const QPoint cell = cellAt(event->position());
-    m_dropCell = isValidCell(cell) ? cell : QPoint(-1, -1);
-    update();
+    const QPoint drop = isValidCell(cell) ? cell : QPoint(-1, -1);
+    // Moves come at every pixel: repaint only when the marked cell changes.
+    if (drop != m_dropCell) {
+        m_dropCell = drop;
+        update();
+    }
 }
 
 void FrameEditorWidget::dragLeaveEvent(QDragLeaveEvent* event)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QResizeEvent>
 
 namespace ImageEditor {
 
@@ -125,6 +126,13 @@ bool View::event(QEvent* event)
     if (event->type() == QEvent::ShortcutOverride && m_canvas)
         m_canvas->scrollByKey(static_cast<QKeyEvent*>(event));
     return QWidget::event(event);
+}
+
+void View::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_builder)
+        m_builder->fitToolColumn();
 }
 
 void View::warn(const QString& header, const QString& text)

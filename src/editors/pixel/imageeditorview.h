@@ -59,6 +59,7 @@ signals:
 protected:
     Canvas* editCanvas() const override { return m_canvas; }
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void updateScrollAmounts(int horizontal, int vertical);

@@ -4,9 +4,14 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace ImageEditor {
+
+namespace {
+constexpr int columnSpacing = 5;
+} // namespace
 
 ViewBuilder::ViewBuilder(View* view)
     : QObject(view)
@@ -32,7 +37,7 @@ void ViewBuilder::buildLayout()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     auto* column = new QVBoxLayout;
-    column->setSpacing(5);
+    column->setSpacing(columnSpacing);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(view->m_toolPalette, 0, Qt::AlignTop);
     column->addWidget(view->m_colourPalette, 0, Qt::AlignTop);
@@ -100,6 +105,34 @@ void ViewBuilder::wireUp()
             &Canvas::setPaper);
     connect(canvas, &Canvas::foregroundPicked, view, &View::setForeIndex);
     connect(canvas, &Canvas::backgroundPicked, view, &View::setBackIndex);
+}
+
+void ViewBuilder::fitToolColumn()
+{
+    View* view = m_view;
+    if (!view || !view->m_toolPalette || !view->m_colourPalette)
+        return;
+    ToolPalette* tools = view->m_toolPalette;
+    ColourPalette* strip = view->m_colourPalette;
+    // Two buttons and the gap between them; the strip keeps that width, so a wider palette
+    // does not make its cells, and with them its height, grow.
+    const int narrow = tools->sizeHint().width();
+    const int gap = tools->layout() ? qMax(0, tools->layout()->spacing()) : 0;
+    const int step = (narrow + gap) / 2;
+    if (step < 1)
+        return;
+    if (strip->maximumWidth() != narrow)
+        strip->setMaximumWidth(narrow);
+    const QRect area = view->contentsRect();
+    const int room = area.height() - strip->heightForWidth(narrow) - columnSpacing;
+    // The canvas keeps at least half of the page's width.
+    const int widest = qMax(narrow, area.width() / 2);
+    int width = narrow;
+    while (tools->heightForWidth(width) > room && width + step <= widest)
+        width += step;
+    const int minimum = width > narrow ? width : 0;
+    if (tools->minimumWidth() != minimum)
+        tools->setMinimumWidth(minimum);
 }
 
 } // namespace ImageEditor

@@ -19,6 +19,9 @@ public:
     void buildLayout();
     void buildGridMenu();
     void wireUp();
+    // Gives the tool palette as many buttons per row as the page's height needs, so that the
+    // tool column and the colour strip fit without clipping; two per row when there is room.
+    void fitToolColumn();
 
 private:
     QPointer<View> m_view;

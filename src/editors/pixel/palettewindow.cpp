@@ -25,9 +25,9 @@ PaletteWindow::PaletteWindow(QWidget* parent)
         const char* icon;
         const char* tip;
     } buttons[] = {
-        {m_darken, ":/Darken", "Darkens the selected colour(s)"},
-        {m_lighten, ":/Lighten", "Lightens the selected colour(s)"},
-        {m_gradient, ":/Gradient", "Create a gradient"},
+        {m_darken, ":/Darken", QT_TR_NOOP("Darkens the selected colour(s)")},
+        {m_lighten, ":/Lighten", QT_TR_NOOP("Lightens the selected colour(s)")},
+        {m_gradient, ":/Gradient", QT_TR_NOOP("Create a gradient")},
     };
     for (const auto& entry : buttons) {
         entry.button->setIcon(themedIcon(QString::fromLatin1(entry.icon)));

@@ -258,7 +258,9 @@ void SpriteList::pasteImage()
     sprite.fill(Qt::black);
     {
         QPainter painter(&sprite);
-        painter.drawImage(0, 0, source.convertToFormat(QImage::Format_ARGB32));
+        // Only the corner a sprite covers is drawn: a large picture is not converted whole.
+        const QImage corner = source.copy(source.rect() & QRect(0, 0, 16, 16));
+        painter.drawImage(0, 0, corner.convertToFormat(QImage::Format_ARGB32));
     }
     // Bracketed, so that the paste is one undo step.
     m_bank->beginStructureChange();

@@ -431,16 +431,14 @@ void TilePickerGrid::pasteImage()
 
 void TilePickerGrid::insertTile()
 {
-    if (!m_tileSet)
-        return;
-    m_tileSet->insertTile(m_menuIndex);
-    relayout();
+    // The set's tileInserted relays the grid out.
+    if (m_tileSet)
+        m_tileSet->insertTile(m_menuIndex);
 }
 
 void TilePickerGrid::deleteTile()
 {
-    if (!m_tileSet || m_tileSet->count() <= 1)
-        return;
-    m_tileSet->deleteTile(m_menuIndex);
-    relayout();
+    // The set's tileDeleted relays the grid out.
+    if (m_tileSet && m_tileSet->count() > 1)
+        m_tileSet->deleteTile(m_menuIndex);
 }

@@ -31,11 +31,12 @@ TileSheet::TileSheet(QWidget* parent)
         int bit;
         const char* tip;
     } flags[] = {
-        {m_deadly, Tile::TA_DEADLY, "Makes this tile harmful to the player"},
+        {m_deadly, Tile::TA_DEADLY, QT_TR_NOOP("Makes this tile harmful to the player")},
         {m_collectible, Tile::TA_COLLECTIBLE,
-         "Tile can be picked up/removed on contact with the player"},
-        {m_climbable, Tile::TA_LADDER, "Tile represents a rope/ladder climbable element"},
-        {m_door, Tile::TA_DOOR, "May be used as a door or exit"},
+         QT_TR_NOOP("Tile can be picked up/removed on contact with the player")},
+        {m_climbable, Tile::TA_LADDER,
+         QT_TR_NOOP("Tile represents a rope/ladder climbable element")},
+        {m_door, Tile::TA_DOOR, QT_TR_NOOP("May be used as a door or exit")},
     };
     for (const auto& flag : flags) {
         flag.box->setProperty(attributeProperty, flag.bit);

@@ -2,6 +2,7 @@
 #include "editors/pixel/frameeditorwidget.h"
 
 #include "animationfixture.h"
+#include "widgets/paintcounter.h"
 
 #include <QAction>
 #include <QHelpEvent>
@@ -276,6 +277,36 @@ private slots:
         QDragLeaveEvent leave;
         QCoreApplication::sendEvent(&editor.widget, &leave);
         QCOMPARE(editor.widget.dropCell(), QPoint(-1, -1));
+    }
+
+    void dragMovesRepaintOnlyWhenTheCellChanges()
+    {
+        AnimationProject fixture;
+        Editor editor(fixture.spriteAnimation("walk", QSize(2, 1), 1));
+        QVERIFY(QTest::qWaitForWindowExposed(&editor.widget));
+        std::unique_ptr<QMimeData> sprite(DragFormats::spriteMimeData(1));
+        const auto moveTo = [&](QPoint at) {
+            QDragMoveEvent move(at, Qt::MoveAction, sprite.get(), Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&editor.widget, &move);
+        };
+        const QPoint at = editor.centre(QPoint(1, 0));
+        QDragEnterEvent enter(at, Qt::MoveAction, sprite.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&editor.widget, &enter);
+        PaintCounter paints(&editor.widget);
+        // The first move marks a cell: wait for that repaint before counting.
+        moveTo(at);
+        QTRY_VERIFY(paints.count > 0);
+        paints.count = 0;
+        moveTo(at + QPoint(1, 1));
+        QTest::qWait(50);
+        QCOMPARE(paints.count, 0);
+        QCOMPARE(editor.widget.dropCell(), QPoint(1, 0));
+        moveTo(editor.centre(QPoint(0, 0)));
+        QTRY_VERIFY(paints.count > 0);
+        QCOMPARE(editor.widget.dropCell(), QPoint(0, 0));
+        // The application keeps the widget that took the entry until the drag leaves.
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(&editor.widget, &leave);
     }
 
     void releaseSelectsAValidCellOnly()

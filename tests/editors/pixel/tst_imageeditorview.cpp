@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 // The image editor page with a real palette, image model and undo stack.
 class TestImageEditorView : public QObject
@@ -49,6 +50,8 @@ private:
 private slots:
     void startsWithItsTools();
     void gridButtonAndMenu();
+    void toolColumnFitsThePage_data();
+    void toolColumnFitsThePage();
     void loadingIsNoEdit();
     void editsUndoAndRedoReachTheModel();
     void threeMoveLeftMakeOneScrollStep();
@@ -110,6 +113,41 @@ void TestImageEditorView::gridButtonAndMenu()
     entries.at(0)->trigger();
     QVERIFY(page.canvas()->gridLinesVisible());
     QCOMPARE(page.stack.count(), 0);
+}
+
+void TestImageEditorView::toolColumnFitsThePage_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("twoPerRow");
+    QTest::newRow("docked in a small window") << QSize(600, 550) << false;
+    QTest::newRow("medium") << QSize(900, 700) << false;
+    QTest::newRow("tall") << QSize(1200, 900) << true;
+}
+
+// Every tool button and the whole strip stay inside the page; with room, two buttons a row.
+void TestImageEditorView::toolColumnFitsThePage()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, twoPerRow);
+    Page page;
+    ImageEditor::View& view = page.view;
+    // From the other size first, so the palette must both widen and narrow back.
+    view.resize(size.height() < 800 ? QSize(1200, 900) : QSize(600, 550));
+    QApplication::processEvents();
+    view.resize(size);
+    QTRY_COMPARE(view.size(), size);
+    QApplication::processEvents();
+    const QRect inside = view.contentsRect();
+    const QList<QToolButton*> buttons = view.toolPalette()->findChildren<QToolButton*>();
+    QCOMPARE(buttons.size(), 23);
+    for (QToolButton* button : buttons) {
+        const QRect at(button->mapTo(&view, QPoint(0, 0)), button->size());
+        QVERIFY2(inside.contains(at), qPrintable(button->text()));
+    }
+    ColourPalette* strip = view.colourPalette();
+    QVERIFY(inside.contains(QRect(strip->mapTo(&view, QPoint(0, 0)), strip->size())));
+    QCOMPARE(strip->height(), strip->heightForWidth(strip->width()));
+    QCOMPARE(view.toolPalette()->width() == view.toolPalette()->sizeHint().width(), twoPerRow);
 }
 
 void TestImageEditorView::loadingIsNoEdit()

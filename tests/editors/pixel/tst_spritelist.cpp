@@ -276,6 +276,7 @@ private slots:
         QTest::addColumn<int>("blackFrom"); // first column left black, 16 for none
         QTest::newRow("32x32 uses the top left") << QSize(32, 32) << 16;
         QTest::newRow("8x8 leaves black") << QSize(8, 8) << 8;
+        QTest::newRow("large picture uses the top left") << QSize(2000, 1500) << 16;
     }
 
     void pasteImageIsOneUndoStep()

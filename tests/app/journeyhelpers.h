@@ -8,15 +8,20 @@
 #include "app/projecttree.h"
 #include "app/projectwindow.h"
 #include "app/shellhelpers.h"
+#include "editors/pixel/tilepickergrid.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +33,13 @@
 // the real question boxes answered as a user would and the browser's mouse gestures.
 namespace Journey {
 
+// Every warning fails the test, except the offscreen platform's notes on what it cannot do
+// (size hints of fixed-size dialogs, raising and grabbing for popup menus).
+inline void failOnUnexpectedWarnings()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!This plugin does not support )")));
+}
+
 // A temporary home; its preferences switch the start-up update check off unless asked.
 class Home
 {
@@ -36,9 +48,8 @@ public:
     {
         qputenv("HOME", QFile::encodeName(m_dir.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(".config")));
-        if (!updateCheck) {
-            writePreferences(R"({"general": {"versionCheckEnabled": false}})");
-        }
+        writePreferences(updateCheck ? R"({"general": {"versionCheckEnabled": true}})"
+                                     : R"({"general": {"versionCheckEnabled": false}})");
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString config(const QString& name) const
@@ -73,6 +84,16 @@ struct Window
         documents = window->findChild<DocumentController*>();
         tabs = window->findChild<DocumentTabView*>();
         browser = window->findChild<ProjectWindow*>();
+        activate();
+    }
+
+    // Focus, shortcuts and the Edit menu's routing follow the active window; the offscreen
+    // platform gives the activation back to nobody when a dialog closes, a desktop to the
+    // window.
+    void activate() const
+    {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
     MainWindow* operator->() const { return window.get(); }
@@ -111,59 +132,92 @@ struct Window
 };
 
 // Answers the real "Unsaved Changes" box with the queued buttons, in order, and counts the
-// questions; a question with nothing queued is cancelled and counted as unexpected.
+// questions; a question with nothing queued is cancelled and counted as unexpected. The answer
+// is posted when the box shows, so it also reaches a box opened inside a timer's call.
 class UnsavedAnswers : public QObject
 {
 public:
-    UnsavedAnswers()
-    {
-        connect(&m_timer, &QTimer::timeout, this, &UnsavedAnswers::look);
-        m_timer.start(5);
-    }
+    UnsavedAnswers() { qApp->installEventFilter(this); }
+    ~UnsavedAnswers() override { qApp->removeEventFilter(this); }
     void queue(QMessageBox::StandardButton button) { m_answers.append(button); }
     int asked() const { return m_asked; }
     int unexpected() const { return m_unexpected; }
 
-private:
-    void look()
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box->windowTitle() != QLatin1String("Unsaved Changes") ||
-            box == m_last) {
-            return;
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (event->type() == QEvent::Show && box &&
+            box->windowTitle() == QLatin1String("Unsaved Changes")) {
+            ++m_asked;
+            QMessageBox::StandardButton answer = QMessageBox::Cancel;
+            if (m_answers.isEmpty()) {
+                ++m_unexpected;
+            } else {
+                answer = m_answers.takeFirst();
+            }
+            const QPointer<QMessageBox> shown = box;
+            QMetaObject::invokeMethod(
+                this,
+                [shown, answer] {
+                    if (shown) {
+                        QTest::mouseClick(shown->button(answer), Qt::LeftButton);
+                    }
+                },
+                Qt::QueuedConnection);
         }
-        m_last = box;
-        ++m_asked;
-        QMessageBox::StandardButton answer = QMessageBox::Cancel;
-        if (m_answers.isEmpty()) {
-            ++m_unexpected;
-        } else {
-            answer = m_answers.takeFirst();
-        }
-        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+        return false;
     }
 
-    QTimer m_timer;
+private:
     QList<QMessageBox::StandardButton> m_answers;
-    QPointer<QMessageBox> m_last;
     int m_asked = 0;
     int m_unexpected = 0;
 };
 
-// Accepts the file dialog with this file once it is open.
-inline void chooseFile(QFileDialog* dialog, const QString& file)
+// Every label's text of the widget, joined by "|".
+inline QString shownText(const QWidget* widget)
 {
-    QTRY_VERIFY(dialog->isVisible());
-    dialog->selectFile(file);
-    dialog->accept();
+    QStringList texts;
+    for (const QLabel* label : widget->findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts.join(QLatin1Char('|'));
 }
 
-// The browser's leaf with this name, outside the palettes (a tile set brings a palette of its
-// own name).
-inline QTreeWidgetItem* leafNamed(QTreeWidget* tree, const QString& name)
+// Accepts the open file dialog with this file, typed into its name field as a user does
+// (selectFile leaves a focused field as it is).
+inline void chooseFile(QFileDialog* dialog, const QString& file)
+{
+    QVERIFY(dialog->isVisible());
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(file);
+    static_cast<QDialog*>(dialog)->accept();
+}
+
+// Accepts the file dialog with this file once its own event loop runs (a dialog opened with
+// exec()).
+inline void chooseFileWhenShown(QFileDialog* dialog, const QString& file)
+{
+    QMetaObject::invokeMethod(
+        dialog, [dialog, file] { chooseFile(dialog, file); }, Qt::QueuedConnection);
+}
+
+// The centre of the tile picker's cell for this tile (a grid of square cells, row by row).
+inline QPoint tileCentre(const TilePickerGrid* grid, int index)
+{
+    const int size = grid->cellSize();
+    const int columns = grid->columns();
+    return QPoint((index % columns) * size + size / 2, (index / columns) * size + size / 2);
+}
+
+// The browser's leaf with this name; outside the palettes unless asked (a tile set brings a
+// palette of its own name).
+inline QTreeWidgetItem* leafNamed(QTreeWidget* tree, const QString& name, bool palette = false)
 {
     for (QTreeWidgetItem* item : tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive)) {
-        if (item->parent() && item->parent()->text(0) != QLatin1String("Palettes")) {
+        if (item->parent() && (item->parent()->text(0) == QLatin1String("Palettes")) == palette) {
             return item;
         }
     }
@@ -207,8 +261,8 @@ inline QStringList contextMenuAt(QTreeWidget* tree, QTreeWidgetItem* item, const
         }
     });
     timer.start(0);
-    const QPoint pos = item ? tree->visualItemRect(item).center()
-                            : QPoint(5, tree->viewport()->height() - 5);
+    const QPoint pos =
+        item ? tree->visualItemRect(item).center() : QPoint(5, tree->viewport()->height() - 5);
     emit tree->customContextMenuRequested(pos);
     return texts;
 }

@@ -1,5 +1,9 @@
+#include "app/feedserver.h"
 #include "app/journeyhelpers.h"
 #include "app/startup.h"
+#include "app/update.h"
+#include "app/updatechecker.h"
+#include "app/updatedialog.h"
 #include "editors/map/mapanimator.h"
 #include "editors/map/mapgrid.h"
 #include "editors/map/mapprojectfixture.h"
@@ -36,15 +40,6 @@ QString writeProject(const QString& file, const QString& name = QStringLiteral("
     return fixture.store.save(false) ? file : QString();
 }
 
-QString shownText(const QWidget* widget)
-{
-    QStringList texts;
-    for (const QLabel* label : widget->findChildren<QLabel*>()) {
-        texts << label->text();
-    }
-    return texts.join(QLatin1Char('|'));
-}
-
 MapEditor::View* currentMapPage(const Window& w)
 {
     return qobject_cast<MapEditor::View*>(w.tabs->currentWidget());
@@ -62,7 +57,7 @@ void pickTile(const Window& w, int index)
     QVERIFY(picker);
     TilePickerGrid* grid = picker->grid();
     QVERIFY(grid->isVisible());
-    const QPoint at = grid->cellRect(index).center();
+    const QPoint at = tileCentre(grid, index);
     QTest::mouseMove(grid, at);
     QTest::mousePress(grid, Qt::LeftButton, {}, at);
     QTest::mouseRelease(grid, Qt::LeftButton, {}, at);
@@ -71,7 +66,7 @@ void pickTile(const Window& w, int index)
 // A stroke along the row from the first cell to the last.
 void paintRow(MapEditor::View* page, int row, int from, int to)
 {
-    MapGrid* grid = page->grid();
+    MapEditor::MapGrid* grid = page->grid();
     QTest::mouseMove(grid, cellCentre(page, QPoint(from, row)));
     QTest::mousePress(grid, Qt::LeftButton, {}, cellCentre(page, QPoint(from, row)));
     for (int x = from + 1; x <= to; ++x) {
@@ -83,9 +78,9 @@ void paintRow(MapEditor::View* page, int row, int from, int to)
 // Opens the file through File > Open and its real dialog.
 void openThroughMenu(const Window& w, const QString& file)
 {
-    QTimer::singleShot(0, w.file, [&w, file] { chooseFile(w.file->openDialog(), file); });
     QVERIFY(w.choose(QStringLiteral("File"), QStringLiteral("Open")));
-    QTRY_VERIFY(!w.file->openDialog()->isVisible());
+    chooseFile(w.file->openDialog(), file);
+    QVERIFY(!w.file->openDialog()->isVisible());
 }
 
 } // namespace
@@ -96,7 +91,7 @@ class TestJourneys : public QObject
 
 private slots:
     void initTestCase() { Startup::prepare(); }
-    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+    void init() { failOnUnexpectedWarnings(); }
 
     // Opening every kind of document and watching its animations play is no change.
     void lookingChangesNothing()
@@ -110,9 +105,11 @@ private slots:
         QVERIFY(w.project());
         QCOMPARE(w->windowTitle(), QStringLiteral("Brimlark - project"));
 
-        for (const char* name : {"map", "sprites", "blocks", "screen", "tiles", "colours"}) {
+        for (const char* name : {"map", "sprites", "blocks", "screen", "tiles"}) {
             doubleClick(w.tree(), leafNamed(w.tree(), QString::fromLatin1(name)));
+            QVERIFY2(w.tabs->count() > 0, name);
         }
+        doubleClick(w.tree(), leafNamed(w.tree(), QStringLiteral("colours"), true));
         QCOMPARE(w.tabs->count(), 4);
         w.tabs->setCurrentIndex(0);
         MapEditor::View* page = currentMapPage(w);
@@ -134,8 +131,8 @@ private slots:
         Home home;
         QTemporaryDir folder;
         const QString first = writeProject(folder.filePath(QStringLiteral("first.brimlark")));
-        const QString second =
-            writeProject(home.path(QStringLiteral("second.brimlark")), QStringLiteral("second"));
+        const QString second = writeProject(folder.filePath(QStringLiteral("second.brimlark")),
+                                            QStringLiteral("second"));
         Window w;
         UnsavedAnswers answers;
         openThroughMenu(w, first);
@@ -208,6 +205,51 @@ private slots:
         QVERIFY(running->animator()->isActive());
         QVERIFY(!stopped->animator()->isActive());
         QCOMPARE(w.project()->openDocuments().size(), 2);
+    }
+
+    // A start-up check against a feed that knows a newer version opens the update dialog after
+    // the first show; with no server nothing appears and the window takes input at once.
+    void startUpCheck()
+    {
+        QVERIFY(FeedServer::trustFixture());
+        FeedServer server;
+        QVERIFY(server.start());
+        server.setReply(200,
+                        "{\"tools\": {\"brimlark\": {\"latest\": \"0.8.0\", \"channel\": "
+                        "\"stable\", \"released\": \"2026-11-01\", \"notes_url\": "
+                        "\"https://n.invalid/\", \"downloads_url\": \"https://d.invalid/\"}}}");
+        Update::UpdateChecker::setDefaultFeedUrl(server.url());
+        {
+            Home home(true);
+            Window w;
+            auto* dialog = w->findChild<UpdateDialog*>();
+            QVERIFY(dialog && !dialog->isVisible());
+            QTRY_VERIFY(dialog->isVisible());
+            QCOMPARE(dialog->release().latest, QStringLiteral("0.8.0"));
+            dialog->reject();
+        }
+        {
+            // A port nobody listens on any more.
+            QUrl gone;
+            {
+                FeedServer closed;
+                QVERIFY(closed.start());
+                gone = closed.url();
+            }
+            Update::UpdateChecker::setDefaultFeedUrl(gone);
+            Home home(true);
+            Window w;
+            QVERIFY(!QApplication::activeModalWidget());
+            QVERIFY(w.choose(QStringLiteral("File"), QStringLiteral("New")));
+            QVERIFY(w.file->projectDialog()->isVisible());
+            w.file->projectDialog()->reject();
+            QTest::qWait(300);
+            QVERIFY(!w->findChild<UpdateDialog*>()->isVisible());
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                QVERIFY2(!top->isVisible() || top == w.window.get(), qPrintable(top->objectName()));
+            }
+        }
+        Update::UpdateChecker::setDefaultFeedUrl(QUrl());
     }
 
     // What the user arranged comes back at the next start.

@@ -212,12 +212,12 @@ inline QPoint tileCentre(const TilePickerGrid* grid, int index)
     return QPoint((index % columns) * size + size / 2, (index / columns) * size + size / 2);
 }
 
-// The browser's leaf with this name; outside the palettes unless asked (a tile set brings a
+// The browser's shown leaf with this name, outside the hidden palettes (a tile set brings a
 // palette of its own name).
-inline QTreeWidgetItem* leafNamed(QTreeWidget* tree, const QString& name, bool palette = false)
+inline QTreeWidgetItem* leafNamed(QTreeWidget* tree, const QString& name)
 {
     for (QTreeWidgetItem* item : tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive)) {
-        if (item->parent() && (item->parent()->text(0) == QLatin1String("Palettes")) == palette) {
+        if (item->parent() && item->parent()->text(0) != QLatin1String("Palettes")) {
             return item;
         }
     }

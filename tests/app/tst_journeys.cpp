@@ -109,7 +109,6 @@ private slots:
             doubleClick(w.tree(), leafNamed(w.tree(), QString::fromLatin1(name)));
             QVERIFY2(w.tabs->count() > 0, name);
         }
-        doubleClick(w.tree(), leafNamed(w.tree(), QStringLiteral("colours"), true));
         QCOMPARE(w.tabs->count(), 4);
         w.tabs->setCurrentIndex(0);
         MapEditor::View* page = currentMapPage(w);

@@ -179,6 +179,60 @@ private slots:
         QCOMPARE(answers.unexpected(), 0);
     }
 
+    // Every way out of unsaved work asks first; Cancel keeps the project, its tabs and its
+    // unsaved state.
+    void everyWayOutAsks_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"New", "Open", "Recent", "Close", "Quit", "window close"}) {
+            QTest::newRow(way) << QString::fromLatin1(way);
+        }
+    }
+
+    void everyWayOutAsks()
+    {
+        QFETCH(QString, way);
+        Home home;
+        const QString file = writeProject(home.path(QStringLiteral("ways.brimlark")));
+        const QString other =
+            writeProject(home.path(QStringLiteral("other.brimlark")), QStringLiteral("other"));
+        Window w;
+        UnsavedAnswers answers;
+        openThroughMenu(w, file);
+        w.file->setRecent({other, file});
+        doubleClick(w.tree(), leafNamed(w.tree(), QStringLiteral("map")));
+        MapEditor::View* page = currentMapPage(w);
+        QVERIFY(page);
+        pickTile(w, 2);
+        paintRow(page, 3, 0, 2);
+        QVERIFY(w.controller->isModified());
+        QPointer<Project> project = w.project();
+
+        answers.queue(QMessageBox::Cancel);
+        if (way == QLatin1String("Open")) {
+            openThroughMenu(w, other);
+        } else if (way == QLatin1String("Recent")) {
+            entry(w.file, QStringLiteral("Recent"))->menu()->actions().constFirst()->trigger();
+        } else if (way == QLatin1String("window close")) {
+            QVERIFY(!w->close());
+        } else {
+            QVERIFY(w.choose(QStringLiteral("File"), way));
+            if (way == QLatin1String("New")) {
+                // The name comes first, then the question.
+                QVERIFY(typeInto(w.file->projectDialog(), QStringLiteral("fresh")));
+                QVERIFY(clickButton(w.file->projectDialog(), QStringLiteral("Ok")));
+            }
+        }
+        QCOMPARE(answers.asked(), 1);
+        QCOMPARE(answers.unexpected(), 0);
+        QVERIFY(project);
+        QCOMPARE(w.project(), project.data());
+        QVERIFY(w.controller->isModified());
+        QCOMPARE(w.tabs->count(), 1);
+        QVERIFY(w->isVisible());
+        QVERIFY(!QFile::exists(home.config(QStringLiteral("state.json"))));
+    }
+
     // A save pauses the map animations that run and restarts only those.
     void saveRestartsOnlyRunningAnimations()
     {

@@ -10,6 +10,7 @@
 #include "editors/map/view.h"
 #include "editors/pixel/tilepickergrid.h"
 #include "editors/pixel/tilepickertool.h"
+#include "editors/pixel/tilewindow.h"
 #include "model/image.h"
 #include "model/tilemap.h"
 #include "storage/folderlock.h"
@@ -231,6 +232,37 @@ private slots:
         QCOMPARE(w.tabs->count(), 1);
         QVERIFY(w->isVisible());
         QVERIFY(!QFile::exists(home.config(QStringLiteral("state.json"))));
+    }
+
+    // Destroying the window closes the project while every member is still there.
+    void destructionClosesTheProjectFirst()
+    {
+        Home home;
+        const QString file = writeProject(home.path(QStringLiteral("gone.brimlark")));
+        auto w = std::make_unique<Window>();
+        openThroughMenu(*w, file);
+        doubleClick(w->tree(), leafNamed(w->tree(), QStringLiteral("map")));
+        doubleClick(w->tree(), leafNamed(w->tree(), QStringLiteral("tiles")));
+        QPointer<Project> project = w->project();
+        QPointer<DocumentTabView> tabs = w->tabs;
+        QPointer<TileWindow> tileWindow = w->window->findChild<TileWindow*>();
+        QStringList seen;
+        connect(w->controller, &ProjectController::projectClosing, this, [&] {
+            // After the window's own handling, which closed the tabs first.
+            seen << QStringLiteral("closing, %1 tabs left, project %2")
+                        .arg(tabs ? tabs->count() : -1)
+                        .arg(project ? QStringLiteral("alive") : QStringLiteral("gone"));
+        });
+        connect(w->controller, &ProjectController::projectClosed, this, [&] {
+            seen << QStringLiteral("closed, tile editor %1")
+                        .arg(tileWindow && !tileWindow->tileSet() ? QStringLiteral("empty")
+                                                                  : QStringLiteral("?"));
+        });
+        w.reset();
+        QCOMPARE(seen, (QStringList{QStringLiteral("closing, 0 tabs left, project alive"),
+                                    QStringLiteral("closed, tile editor empty")}));
+        QVERIFY(!project);
+        QVERIFY(!tabs);
     }
 
     // A save pauses the map animations that run and restarts only those.

@@ -38,6 +38,8 @@ void DocumentController::openProject(Project* project)
     if (!project) {
         return;
     }
+    // One recorder at a time, or every step would be recorded twice.
+    delete m_recorder;
     m_recorder = new EditRecorder(
         project, [this](const QUuid& id) { return undoStack(id); }, this);
     connect(project, &Project::imageCreated, this,

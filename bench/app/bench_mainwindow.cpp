@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 
-// From the start to the first shown window, and File > Open of the large project with four
-// map tabs recorded until every one of them has been painted.
+// From the start of the process to the first shown window, then later windows, and File > Open of
+// the large project with four map tabs recorded until every one of them has been painted.
 namespace {
 
 using LargeProject::measure;
@@ -55,14 +55,17 @@ bool writeProject(const QString& file)
     return store.save(false);
 }
 
-bool run()
+// `started` runs from the top of main, before the application object exists.
+bool run(const QTemporaryDir& home, const QElapsedTimer& started)
 {
-    QTemporaryDir home;
-    if (!home.isValid() || !prepareHome(home)) {
-        return fail("home");
-    }
     bool ok = true;
-    report("start to the first shown window", measure([&] {
+    {
+        MainWindow first;
+        ok = QTest::qWaitForWindowExposed(&first);
+        std::printf("%-44s %8.1f ms\n", "process start to the first shown window",
+                    double(started.nsecsElapsed()) / 1e6);
+    }
+    report("a later window, built until shown", measure([&] {
                MainWindow window;
                ok = QTest::qWaitForWindowExposed(&window) && ok;
            }));
@@ -107,7 +110,13 @@ bool run()
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer started;
+    started.start();
+    QTemporaryDir home;
+    if (!home.isValid() || !prepareHome(home)) {
+        return fail("home") ? 0 : 1;
+    }
     Startup::prepare();
     QApplication app(argc, argv);
-    return run() ? 0 : 1;
+    return run(home, started) ? 0 : 1;
 }

@@ -220,22 +220,9 @@ void AnimationEditorWidget::changeTileState(ToolButton tool, bool checked)
 {
     if (!m_frameEditor)
         return;
+    if (m_frameEditor->applyTool(tool, checked))
+        return;
     switch (tool) {
-    case Ui::ZoomIn:
-        m_frameEditor->zoomIn();
-        break;
-    case Ui::ZoomOut:
-        m_frameEditor->zoomOut();
-        break;
-    case Ui::RotateCW:
-        m_frameEditor->setRotated(checked);
-        break;
-    case Ui::Flip:
-        m_frameEditor->setFlipped(checked);
-        break;
-    case Ui::Mirror:
-        m_frameEditor->setMirrored(checked);
-        break;
     case Ui::PaintPalette:
         if (m_animation) {
             m_animation->updateOffsets();

@@ -240,6 +240,29 @@ void FrameEditorWidget::zoomOut()
     refit();
 }
 
+bool FrameEditorWidget::applyTool(Brimlark::ToolButton tool, bool checked)
+{
+    switch (tool) {
+    case Brimlark::Ui::ZoomIn:
+        zoomIn();
+        return true;
+    case Brimlark::Ui::ZoomOut:
+        zoomOut();
+        return true;
+    case Brimlark::Ui::RotateCW:
+        setRotated(checked);
+        return true;
+    case Brimlark::Ui::Flip:
+        setFlipped(checked);
+        return true;
+    case Brimlark::Ui::Mirror:
+        setMirrored(checked);
+        return true;
+    default:
+        return false;
+    }
+}
+
 void FrameEditorWidget::refit()
 {
     resize(sizeHint());

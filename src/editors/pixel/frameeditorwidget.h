@@ -2,6 +2,7 @@
 
 #include "model/animation.h"
 #include "model/animationframe.h"
+#include "widgets/ui.h"
 
 #include <QAction>
 #include <QMenu>
@@ -54,6 +55,10 @@ public:
     int cellPixels() const;
 
     QSize sizeHint() const override;
+
+    // The tool buttons the sprite and block editors share (zoom, rotate, flip, mirror);
+    // false for any other button, which the caller handles.
+    bool applyTool(Brimlark::ToolButton tool, bool checked);
 
 public slots:
     void setRotated(bool rotated);

@@ -241,26 +241,9 @@ void View::toolClicked(Brimlark::ToolButton button, bool checked)
 {
     if (!m_frameEditor)
         return;
-    switch (button) {
-    case Ui::ZoomIn:
-        m_frameEditor->zoomIn();
-        break;
-    case Ui::ZoomOut:
-        m_frameEditor->zoomOut();
-        break;
-    case Ui::RotateCW:
-        m_frameEditor->setRotated(checked);
-        break;
-    case Ui::Flip:
-        m_frameEditor->setFlipped(checked);
-        break;
-    case Ui::Mirror:
-        m_frameEditor->setMirrored(checked);
-        break;
-    default:
+    if (!m_frameEditor->applyTool(button, checked)) {
         qWarning().noquote() << "Unhandled button"
                              << QMetaEnum::fromType<Ui::ToolButton>().valueToKey(button);
-        break;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/projecttree.h"
 #include "app/projectwindow.h"
+#include "app/treehelpers.h"
 #include "model/image.h"
 #include "model/map.h"
 #include "model/mapobjects.h"
@@ -38,63 +39,6 @@ QStringList childTexts(const QTreeWidgetItem* item)
     for (int i = 0; i < item->childCount(); ++i) {
         texts << item->child(i)->text(0);
     }
-    return texts;
-}
-
-QTreeWidgetItem* leafNamed(QTreeWidget* tree, const QString& name)
-{
-    // A new tile set without a palette brings its own, of the same name, in the hidden group.
-    for (QTreeWidgetItem* item : tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive)) {
-        if (item->parent() && item->parent()->text(0) != QLatin1String("Palettes")) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
-QPoint centreOf(QTreeWidget* tree, QTreeWidgetItem* item)
-{
-    return tree->visualItemRect(item).center();
-}
-
-// A press first, as a person's double-click has.
-void doubleClick(QTreeWidget* tree, QTreeWidgetItem* item)
-{
-    const QPoint at = centreOf(tree, item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-}
-
-// Runs the tree's context menu at the item and hands the open menu's texts to `choose`, which
-// picks an action to trigger (or none).
-QStringList contextMenuAt(QTreeWidget* tree, QTreeWidgetItem* item, const QString& choose)
-{
-    QStringList texts;
-    // Goes with this call when no menu ran.
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, tree, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            return;
-        }
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            texts << action->text();
-            if (action->text() == choose) {
-                chosen = action;
-            }
-        }
-        if (chosen) {
-            menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            menu->close();
-        }
-    });
-    timer.start(0);
-    const QPoint pos = item ? centreOf(tree, item) : QPoint(5, tree->viewport()->height() - 5);
-    emit tree->customContextMenuRequested(pos);
     return texts;
 }
 

@@ -70,5 +70,7 @@ function(brimlark_benchmarks folder)
         get_filename_component(_name "${_src}" NAME_WE)
         add_executable(${_prefix}_${_name} "${_src}")
         target_link_libraries(${_prefix}_${_name} PRIVATE ${ARGN} Qt6::Test)
+        # Benchmarks share the tests' small helpers (paint counters and the like).
+        target_include_directories(${_prefix}_${_name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     endforeach()
 endfunction()

@@ -1,24 +1,12 @@
 #include "editors/pixel/canvas.h"
 #include "editors/pixel/layer2image.h"
 #include "model/palette.h"
+#include "widgets/paintcounter.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 // The largest image mode at zoom 8 in a large window: 200 × 125 image pixels on screen.
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 class BenchCanvas : public QObject
 {
     Q_OBJECT
@@ -74,8 +62,7 @@ private slots:
         const auto at = [](int i) { return QPoint(4 + (i % 190) * 8, 4 + (i / 190) * 8 * 2); };
         QTest::mouseMove(&s.canvas, at(0));
         QTest::mousePress(&s.canvas, Qt::LeftButton, {}, at(0));
-        PaintCounter paints;
-        s.canvas.installEventFilter(&paints);
+        PaintCounter paints(&s.canvas);
         QElapsedTimer timer;
         timer.start();
         for (int i = 1; i <= 1000; ++i)

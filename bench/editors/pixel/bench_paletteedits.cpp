@@ -5,6 +5,7 @@
 #include "editors/pixel/tilepickertool.h"
 #include "editors/pixel/tilewindow.h"
 #include "model/image.h"
+#include "widgets/paintcounter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,18 +13,6 @@
 
 // Confirming one colour for all 256 entries of a palette that the image page (640 × 256), the
 // tile dock and the tile picker (512 tiles) all show; and a full repaint of the picker.
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 class BenchPaletteEdits : public QObject
 {
     Q_OBJECT
@@ -61,9 +50,6 @@ private:
                 widget->show();
                 QVERIFY(QTest::qWaitForWindowExposed(widget));
             }
-            page.canvas()->installEventFilter(&pageCount);
-            dock.canvas()->installEventFilter(&dockCount);
-            picker.grid()->installEventFilter(&pickerCount);
             // The whole palette selected.
             PaletteGrid* grid = paletteDock.grid();
             QTest::mouseMove(grid, QPoint(8, 8));
@@ -86,9 +72,9 @@ private:
         TileWindow dock;
         TilePickerTool picker;
         PaletteWindow paletteDock;
-        PaintCounter pageCount;
-        PaintCounter dockCount;
-        PaintCounter pickerCount;
+        PaintCounter pageCount{page.canvas()};
+        PaintCounter dockCount{dock.canvas()};
+        PaintCounter pickerCount{picker.grid()};
     };
 
 private slots:

@@ -8,6 +8,7 @@
 #include "app/projecttree.h"
 #include "app/projectwindow.h"
 #include "app/shellhelpers.h"
+#include "app/testhome.h"
 #include "app/treehelpers.h"
 #include "editors/pixel/tilepickergrid.h"
 
@@ -46,9 +47,8 @@ class Home
 {
 public:
     explicit Home(bool updateCheck = false)
+        : m_dir(true)
     {
-        qputenv("HOME", QFile::encodeName(m_dir.path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.filePath(".config")));
         writePreferences(updateCheck ? R"({"general": {"versionCheckEnabled": true}})"
                                      : R"({"general": {"versionCheckEnabled": false}})");
     }
@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    TestHome m_dir;
 };
 
 // The main window and the parts a user reaches in it.

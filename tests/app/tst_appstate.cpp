@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "app/testhome.h"
 #include "storage/folderlock.h"
 
 #include <QFile>
@@ -28,16 +29,15 @@ class TestAppState : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 
     QString configPath() const { return m_home->path() + QStringLiteral("/.config/brimlark"); }
 
 private slots:
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
+        m_home = std::make_unique<TestHome>();
         QVERIFY(m_home->isValid());
-        qputenv("HOME", QFile::encodeName(m_home->path()));
         QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     }
 

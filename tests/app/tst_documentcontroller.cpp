@@ -1,6 +1,7 @@
 #include "app/shellfixture.h"
 #include "app/spritemenu.h"
 #include "app/startup.h"
+#include "app/testhome.h"
 #include "app/tilemenu.h"
 #include "editors/map/blockeditorview.h"
 #include "editors/map/mapgrid.h"
@@ -59,16 +60,12 @@ class TestDocumentController : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 
 private slots:
     void initTestCase() { Startup::prepare(); }
 
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", QFile::encodeName(m_home->path()));
-    }
+    void init() { m_home = std::make_unique<TestHome>(); }
 
     void stacksByIdAndTheirProviders()
     {

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/menubar.h"
 #include "app/startup.h"
+#include "app/testhome.h"
 #include "app/viewmenu.h"
 #include "editors/pixel/spritewindow.h"
 #include "editors/pixel/tilewindow.h"
@@ -179,8 +180,7 @@ private slots:
 
     void theWindowKeepsAHiddenDockHiddenAcrossARestart()
     {
-        QTemporaryDir home;
-        qputenv("HOME", QFile::encodeName(home.path()));
+        TestHome home;
         Startup::prepare();
         {
             MainWindow window;

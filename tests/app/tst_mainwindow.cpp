@@ -3,6 +3,7 @@
 #include "app/projectcontroller.h"
 #include "app/shellhelpers.h"
 #include "app/startup.h"
+#include "app/testhome.h"
 #include "model/palette.h"
 #include "model/project.h"
 #include "storage/folderlock.h"
@@ -56,16 +57,12 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 
 private slots:
     void initTestCase() { Startup::prepare(); }
 
-    void init()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", QFile::encodeName(m_home->path()));
-    }
+    void init() { m_home = std::make_unique<TestHome>(); }
 
     void windowWithoutProject()
     {

@@ -6,6 +6,7 @@
 #include "app/menubar.h"
 #include "app/shellhelpers.h"
 #include "app/startup.h"
+#include "app/testhome.h"
 #include "app/updatechecker.h"
 #include "app/updatecontroller.h"
 #include "app/updatedialog.h"
@@ -77,7 +78,7 @@ class TestMainWindowUpdate : public QObject
 
 private:
     FeedServer m_server;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 
 private slots:
     void initTestCase()
@@ -94,8 +95,7 @@ private slots:
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", QFile::encodeName(m_home->path()));
+        m_home = std::make_unique<TestHome>();
         m_server.requests.clear();
         m_server.setMode(FeedServer::Answer);
     }

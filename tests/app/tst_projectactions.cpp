@@ -1,6 +1,7 @@
 #include "app/messageboxcatcher.h"
 #include "app/projectactions.h"
 #include "app/shellfixture.h"
+#include "app/testhome.h"
 #include "editors/map/mapgrid.h"
 #include "model/map.h"
 #include "model/mapobjects.h"
@@ -80,14 +81,10 @@ class TestProjectActions : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
 
 private slots:
-    void initTestCase()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", m_home->path().toUtf8());
-    }
+    void initTestCase() { m_home = std::make_unique<TestHome>(); }
 
     void createTileSetWithANewPalette()
     {

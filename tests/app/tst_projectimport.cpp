@@ -1,6 +1,7 @@
 #include "app/messageboxcatcher.h"
 #include "app/projectactions.h"
 #include "app/shellfixture.h"
+#include "app/testhome.h"
 #include "model/map.h"
 #include "model/palette.h"
 #include "model/tile.h"
@@ -75,17 +76,13 @@ class TestProjectImport : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TestHome> m_home;
     std::unique_ptr<QTemporaryDir> m_folder;
 
     QString path(const QString& name) const { return m_folder->filePath(name); }
 
 private slots:
-    void initTestCase()
-    {
-        m_home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", m_home->path().toUtf8());
-    }
+    void initTestCase() { m_home = std::make_unique<TestHome>(); }
 
     void init() { m_folder = std::make_unique<QTemporaryDir>(); }
 
